@@ -1,0 +1,66 @@
+# Shared build settings and helpers for every folder of the project.
+
+# Sources are UTF-8; text in memory is GBK byte text, so literals are
+# compiled into GBK.
+add_compile_options(-Wall -Wextra -finput-charset=UTF-8 -fexec-charset=GBK)
+
+if(DIGPIT_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+find_package(Threads REQUIRED)
+
+# Headers are included by their path from the top of the tree:
+#   #include "comm/Buffer.h"
+# Generated headers live under build/generated.
+set(DIGPIT_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+file(MAKE_DIRECTORY ${DIGPIT_GENERATED_DIR})
+
+# digpit_library(<name> [GLOB_DIRS <subfolder>...])
+# One static library per subsystem folder, from every .cpp of the folder (and
+# of the subfolders named). Link dependencies are added by the caller with
+# target_link_libraries.
+function(digpit_library name)
+  cmake_parse_arguments(ARG "" "" "GLOB_DIRS" ${ARGN})
+  set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  foreach(sub IN LISTS ARG_GLOB_DIRS)
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.c)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${DIGPIT_GENERATED_DIR})
+  target_link_libraries(${name} PUBLIC Threads::Threads)
+  set_property(GLOBAL APPEND PROPERTY DIGPIT_LIBRARIES ${name})
+endfunction()
+
+# digpit_tests(<folder> LIBS <lib>...)
+# Every <name>_test.cpp of the current folder becomes one GoogleTest program
+# <folder>_<name>, linked with the libraries given; its cases are registered
+# with CTest one by one.
+function(digpit_tests folder)
+  cmake_parse_arguments(ARG "" "" "LIBS;SUPPORT" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  foreach(src IN LISTS tests)
+    get_filename_component(stem ${src} NAME_WE)
+    string(REGEX REPLACE "_test$" "" stem ${stem})
+    set(target ${folder}_${stem}_test)
+    add_executable(${target} ${src} ${ARG_SUPPORT})
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+                         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                         PROPERTIES TIMEOUT 120)
+  endforeach()
+endfunction()
+
+# digpit_bench(<name> <sources>...)
+# A Google Benchmark program linked with every library of the project (static
+# libraries, so only what it uses is pulled in).
+function(digpit_bench name)
+  get_property(libs GLOBAL PROPERTY DIGPIT_LIBRARIES)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE ${libs} benchmark::benchmark benchmark::benchmark_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+endfunction()
