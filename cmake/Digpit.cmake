@@ -1,8 +1,11 @@
 # Shared build settings and helpers for every folder of the project.
 
 # Sources are UTF-8; text in memory is GBK byte text, so literals are
-# compiled into GBK.
-add_compile_options(-Wall -Wextra -finput-charset=UTF-8 -fexec-charset=GBK)
+# compiled into GBK. The execution character set is named GB18030, GBK's
+# superset: every GBK character has the same bytes in both, and the standard
+# library's own headers (<chrono> spells a micro sign) only compile with a
+# character set that can encode every character they use.
+add_compile_options(-Wall -Wextra -finput-charset=UTF-8 -fexec-charset=GB18030)
 
 if(DIGPIT_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
