@@ -1,0 +1,105 @@
+#include "comm/Buffer.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr uint64_t kGranule = 1024;
+
+// Sizes are 32-bit; a content that would pass 4 GiB is an allocation that
+// cannot be made, so it fails like one.
+uint32_t CheckedSum(uint32_t a, uint32_t b) {
+    uint64_t sum = uint64_t{a} + b;
+    if (sum > UINT32_MAX) {
+        throw std::bad_alloc();
+    }
+    return static_cast<uint32_t>(sum);
+}
+
+}  // namespace
+
+CBuffer::~CBuffer() {
+    delete[] start_;
+}
+
+uint32_t CBuffer::Grow(uint32_t n) {
+    if (capacity_ >= n) {
+        return 0;
+    }
+    uint64_t rounded = (uint64_t{n} + kGranule - 1) / kGranule * kGranule;
+    if (rounded > UINT32_MAX) {
+        throw std::bad_alloc();
+    }
+    uint32_t size = GetSize();
+    auto* block = new uint8_t[rounded];
+    if (size > 0) {
+        std::memcpy(block, start_, size);
+    }
+    delete[] start_;
+    start_ = block;
+    end_ = block + size;
+    capacity_ = static_cast<uint32_t>(rounded);
+    return capacity_;
+}
+
+uint32_t CBuffer::Reserve(uint32_t n) {
+    if (n <= GetSize()) {
+        return 0;
+    }
+    return Grow(n);
+}
+
+void CBuffer::Clear() {
+    end_ = start_;
+    Reserve(1024);
+}
+
+uint32_t CBuffer::Append(const void* bytes, uint32_t count) {
+    if (count == 0) {
+        return 0;
+    }
+    Grow(CheckedSum(GetSize(), count));
+    std::memcpy(end_, bytes, count);
+    end_ += count;
+    return count;
+}
+
+uint32_t CBuffer::Prepend(const void* bytes, uint32_t count) {
+    if (count == 0) {
+        return 0;
+    }
+    Grow(CheckedSum(GetSize(), count));
+    // Only the content moves: moving the whole block would run past its end.
+    std::memmove(start_ + count, start_, GetSize());
+    std::memcpy(start_, bytes, count);
+    end_ += count;
+    return count;
+}
+
+uint32_t CBuffer::ReadFront(void* destination, uint32_t n) {
+    return TakeFront(destination, n);
+}
+
+uint32_t CBuffer::RemoveFront(uint32_t n) {
+    return TakeFront(nullptr, n);
+}
+
+uint32_t CBuffer::TakeFront(void* destination, uint32_t n) {
+    if (n > capacity_) {
+        return 0;
+    }
+    uint32_t size = GetSize();
+    if (n > size) {
+        n = size;
+    }
+    if (n == 0) {
+        return 0;
+    }
+    if (destination != nullptr) {
+        std::memcpy(destination, start_, n);
+    }
+    std::memmove(start_, start_ + n, size - n);
+    end_ -= n;
+    return n;
+}

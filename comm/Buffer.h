@@ -1,0 +1,41 @@
+// Growable byte buffer on which packets are built, packed and reassembled.
+#pragma once
+
+#include <cstdint>
+
+// The block grows to the smallest multiple of 1024 bytes that holds what is
+// needed (no doubling) and never shrinks. One thread at a time uses a buffer;
+// its owners lock it themselves.
+class CBuffer {
+public:
+    CBuffer() = default;
+    virtual ~CBuffer();
+    CBuffer(const CBuffer&) = delete;
+    CBuffer& operator=(const CBuffer&) = delete;
+
+    // Returns the new capacity, or 0 when the block already holds n bytes.
+    uint32_t Grow(uint32_t n);
+    // As Grow, but 0 without effect when n does not exceed the size.
+    uint32_t Reserve(uint32_t n);
+    // Empties the content and keeps the block (at least 1024 bytes).
+    void Clear();
+
+    uint32_t Append(const void* bytes, uint32_t count);
+    uint32_t Prepend(const void* bytes, uint32_t count);
+
+    // Take n bytes from the front (at most the size). A request larger than
+    // the capacity takes nothing and gives 0; packet reassembly relies on it.
+    uint32_t ReadFront(void* destination, uint32_t n);
+    uint32_t RemoveFront(uint32_t n);
+
+    uint8_t* GetData(uint32_t offset = 0) const { return start_ + offset; }
+    uint32_t GetSize() const { return static_cast<uint32_t>(end_ - start_); }
+    uint32_t GetCapacity() const { return capacity_; }
+
+private:
+    uint32_t TakeFront(void* destination, uint32_t n);
+
+    uint8_t* start_ = nullptr;
+    uint8_t* end_ = nullptr;
+    uint32_t capacity_ = 0;
+};

@@ -1,0 +1,126 @@
+#include "comm/Buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Content(const CBuffer& buffer) {
+    return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetSize());
+}
+
+}  // namespace
+
+TEST(Buffer, NewBufferIsEmptyWithoutBlock) {
+    CBuffer buffer;
+    EXPECT_EQ(buffer.GetSize(), 0u);
+    EXPECT_EQ(buffer.GetCapacity(), 0u);
+    EXPECT_EQ(buffer.GetData(), nullptr);
+}
+
+TEST(Buffer, GrowsToNextMultipleOf1024WithoutDoubling) {
+    struct Case {
+        uint32_t needed;
+        uint32_t capacity;
+    };
+    for (Case c : {Case{1, 1024}, Case{1024, 1024}, Case{1025, 2048}, Case{5000, 5120}}) {
+        CBuffer buffer;
+        EXPECT_EQ(buffer.Grow(c.needed), c.capacity) << c.needed;
+        EXPECT_EQ(buffer.Grow(c.needed), 0u) << "a second grow changes nothing";
+    }
+}
+
+TEST(Buffer, AppendGrowsInSteps) {
+    CBuffer buffer;
+    std::vector<uint8_t> bytes(1024, 0x5a);
+    EXPECT_EQ(buffer.Append("x", 1), 1u);
+    EXPECT_EQ(buffer.GetCapacity(), 1024u);
+    EXPECT_EQ(buffer.Append(bytes.data(), 1024), 1024u);
+    EXPECT_EQ(buffer.GetCapacity(), 2048u);
+    EXPECT_EQ(buffer.GetSize(), 1025u);
+    EXPECT_EQ(*buffer.GetData(0), 'x');
+    EXPECT_EQ(*buffer.GetData(1024), 0x5a);
+}
+
+TEST(Buffer, ReserveAndClearKeepTheBlock) {
+    CBuffer fresh;
+    fresh.Clear();
+    EXPECT_EQ(fresh.GetCapacity(), 1024u) << "a buffer never allocated gets 1024 bytes";
+
+    CBuffer buffer;
+    buffer.Grow(4096);
+    buffer.Append("abc", 3);
+    EXPECT_EQ(buffer.Reserve(2), 0u) << "no effect at or below the size";
+    buffer.Clear();
+    EXPECT_EQ(buffer.GetSize(), 0u);
+    EXPECT_EQ(buffer.GetCapacity(), 4096u);
+}
+
+TEST(Buffer, PrependPutsBytesInFront) {
+    CBuffer buffer;
+    buffer.Append("abc", 3);
+    EXPECT_EQ(buffer.Prepend("xyz", 3), 3u);
+    EXPECT_EQ(Content(buffer), "xyzabc");
+}
+
+TEST(Buffer, PrependIntoAFullBlockStaysInsideIt) {
+    // Moving the whole capacity up would write past the block; ASan watches.
+    CBuffer buffer;
+    std::string full(1024, 'a');
+    buffer.Append(full.data(), 1024);
+    buffer.Prepend("12", 2);
+    EXPECT_EQ(buffer.GetCapacity(), 2048u);
+    EXPECT_EQ(Content(buffer), "12" + full);
+
+    CBuffer nearlyFull;
+    nearlyFull.Append(full.data(), 1000);
+    nearlyFull.Prepend(full.data(), 24);
+    EXPECT_EQ(nearlyFull.GetCapacity(), 1024u);
+    EXPECT_EQ(Content(nearlyFull), full);
+}
+
+TEST(Buffer, RemoveFrontIsBoundedBySizeButRefusesMoreThanCapacity) {
+    struct Case {
+        uint32_t request;
+        uint32_t removed;
+        std::string left;
+    };
+    for (const Case& c : {Case{4, 4, "456789"}, Case{20, 10, ""}, Case{1024, 10, ""},
+                          Case{2000, 0, "0123456789"}}) {
+        CBuffer buffer;
+        buffer.Append("0123456789", 10);
+        EXPECT_EQ(buffer.RemoveFront(c.request), c.removed) << c.request;
+        EXPECT_EQ(Content(buffer), c.left) << c.request;
+        EXPECT_EQ(buffer.GetCapacity(), 1024u) << "removing never shrinks";
+    }
+}
+
+TEST(Buffer, ReadFrontCopiesAndRemoves) {
+    CBuffer buffer;
+    buffer.Append("hello world", 11);
+    char out[16] = {};
+    EXPECT_EQ(buffer.ReadFront(out, 6), 6u);
+    EXPECT_STREQ(out, "hello ");
+    EXPECT_EQ(Content(buffer), "world");
+    buffer.Append("!", 1);
+    EXPECT_EQ(Content(buffer), "world!");
+}
+
+TEST(Buffer, EmptyOperationsOnANewBuffer) {
+    CBuffer buffer;
+    char out[4];
+    EXPECT_EQ(buffer.ReadFront(out, 0), 0u);
+    EXPECT_EQ(buffer.RemoveFront(1), 0u);
+    EXPECT_EQ(buffer.Append(nullptr, 0), 0u);
+    EXPECT_EQ(buffer.GetCapacity(), 0u);
+}
+
+TEST(Buffer, ContentPast4GiBFailsLikeAnAllocation) {
+    CBuffer buffer;
+    buffer.Append("a", 1);
+    EXPECT_THROW(buffer.Append("b", UINT32_MAX), std::bad_alloc);
+    EXPECT_EQ(Content(buffer), "a");
+}
