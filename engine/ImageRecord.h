@@ -7,12 +7,13 @@ namespace Lumarex {
 
 // Picture flags; the same bits stand in the ".pps" file header.
 inline constexpr uint32_t IMAGE_FLAG_TRANSPARENT = 0x1;  // `transparent` valid / has clear pixels
-inline constexpr uint32_t IMAGE_FLAG_EXTRA_BLOCK = 0x2;  // 32-byte extra block in place of a palette
-inline constexpr uint32_t IMAGE_FLAG_PALETTE = 0x4;      // pixels are palette indices
-inline constexpr uint32_t IMAGE_FLAG_ALPHA = 0x8;        // a real alpha value per pixel
-inline constexpr uint32_t IMAGE_FLAG_DELAYS = 0x10;      // `frameDelays` present
-inline constexpr uint32_t IMAGE_FLAG_EDGES = 0x20;       // edge widths stored after the frames
-inline constexpr uint32_t IMAGE_FLAG_DELTA = 0x40;       // encoding only: try delta frames
+inline constexpr uint32_t IMAGE_FLAG_EXTRA_BLOCK =
+    0x2;                                             // 32-byte extra block in place of a palette
+inline constexpr uint32_t IMAGE_FLAG_PALETTE = 0x4;  // pixels are palette indices
+inline constexpr uint32_t IMAGE_FLAG_ALPHA = 0x8;    // a real alpha value per pixel
+inline constexpr uint32_t IMAGE_FLAG_DELAYS = 0x10;  // `frameDelays` present
+inline constexpr uint32_t IMAGE_FLAG_EDGES = 0x20;   // edge widths stored after the frames
+inline constexpr uint32_t IMAGE_FLAG_DELTA = 0x40;   // encoding only: try delta frames
 
 inline constexpr int32_t kNoTransparentIndex = 256;
 inline constexpr uint32_t kExtraBlockSize = 32;

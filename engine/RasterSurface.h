@@ -39,11 +39,11 @@ struct RasterRect {
 };
 
 // Object flags the raster operations read.
-inline constexpr uint32_t kDrawClip = 0x2;             // clip to params.clip
-inline constexpr uint32_t kDrawOverOpaque = 0x8;       // only over opaque destination pixels
-inline constexpr uint32_t kDrawSmoothRotate = 0x20;    // bilinear rotation
-inline constexpr uint32_t kDrawInvert = 0x800;         // invert the destination under the picture
-inline constexpr uint32_t kDrawSmoothScale = 0x4000;   // bilinear rescaling
+inline constexpr uint32_t kDrawClip = 0x2;            // clip to params.clip
+inline constexpr uint32_t kDrawOverOpaque = 0x8;      // only over opaque destination pixels
+inline constexpr uint32_t kDrawSmoothRotate = 0x20;   // bilinear rotation
+inline constexpr uint32_t kDrawInvert = 0x800;        // invert the destination under the picture
+inline constexpr uint32_t kDrawSmoothScale = 0x4000;  // bilinear rescaling
 
 // Where and how one picture is drawn; built by the paint module from an
 // object's geometry.
@@ -51,17 +51,25 @@ struct DrawParams {
     double angle = 0.0;   // degrees
     int32_t screenX = 0;  // centre of the destination on the surface
     int32_t screenY = 0;
-    int32_t sceneX = 0;   // the object's centre in scene coordinates
+    int32_t sceneX = 0;  // the object's centre in scene coordinates
     int32_t sceneY = 0;
-    int32_t width = 0;    // destination size
+    int32_t width = 0;  // destination size
     int32_t height = 0;
-    int32_t radius = 0;   // half the diagonal; see RadiusOf
+    int32_t radius = 0;  // half the diagonal; see RadiusOf
     uint32_t flags = 0;
-    RasterRect clip;      // in scene coordinates
+    RasterRect clip;  // in scene coordinates
 };
 
 // Colour helpers for 0x00BBGGRR values.
-inline constexpr uint8_t ColourRed(uint32_t c) { return static_cast<uint8_t>(c); }
-inline constexpr uint8_t ColourGreen(uint32_t c) { return static_cast<uint8_t>(c >> 8); }
-inline constexpr uint8_t ColourBlue(uint32_t c) { return static_cast<uint8_t>(c >> 16); }
-inline constexpr uint8_t ColourAlpha(uint32_t c) { return static_cast<uint8_t>(c >> 24); }
+inline constexpr uint8_t ColourRed(uint32_t c) {
+    return static_cast<uint8_t>(c);
+}
+inline constexpr uint8_t ColourGreen(uint32_t c) {
+    return static_cast<uint8_t>(c >> 8);
+}
+inline constexpr uint8_t ColourBlue(uint32_t c) {
+    return static_cast<uint8_t>(c >> 16);
+}
+inline constexpr uint8_t ColourAlpha(uint32_t c) {
+    return static_cast<uint8_t>(c >> 24);
+}

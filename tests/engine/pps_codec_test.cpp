@@ -1,0 +1,370 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/PictureFixtures.h"
+#include "engine/PpsCodec.h"
+
+namespace {
+
+using namespace Lumarex;
+using fixtures::MakePicture;
+using fixtures::OwnedRecord;
+using fixtures::Shape;
+using Bytes = std::vector<uint8_t>;
+
+uint32_t Get32(const Bytes& b, size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
+           uint32_t(b[at + 3]) << 24;
+}
+uint16_t Get16(const Bytes& b, size_t at) {
+    return uint16_t(b[at] | b[at + 1] << 8);
+}
+void Put32(Bytes& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) {
+        b[at + i] = uint8_t(v >> (8 * i));
+    }
+}
+
+const uint8_t kExtra[32] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
+                            17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32};
+
+Bytes Encode(const ImageRecord& r, uint8_t type) {
+    return EncodePpsImage(r, kExtra, type);
+}
+
+// Offsets of each frame header in an encoded block.
+std::vector<size_t> FrameOffsets(const Bytes& file) {
+    const uint32_t flags = Get32(file, 4);
+    size_t at = 32;
+    if (flags & IMAGE_FLAG_EXTRA_BLOCK) {
+        at = 64;
+    } else if (flags & IMAGE_FLAG_PALETTE) {
+        at += 3 * Get16(file, 28);
+    }
+    std::vector<size_t> offsets;
+    for (int k = 0; k < Get16(file, 8); ++k) {
+        offsets.push_back(at);
+        at += 20 + Get32(file, at + 8) + Get32(file, at + 12);
+    }
+    return offsets;
+}
+
+// The pixels the decoder must give back: 32-bit pictures without an alpha
+// plane come back opaque from the coded types.
+Bytes ExpectedPixels(const ImageRecord& r, uint8_t type) {
+    Bytes px(r.pixels, r.pixels + r.pixelBytes);
+    if (!IsPalettePicture(r) && !(r.flags & IMAGE_FLAG_ALPHA) && type != PPS_TYPE_RAW) {
+        for (size_t i = 3; i < px.size(); i += 4) {
+            px[i] = 255;
+        }
+    }
+    return px;
+}
+
+struct Layout {
+    const char* name;
+    uint32_t flags;
+};
+
+const Layout kLayouts[] = {
+    {"palette", IMAGE_FLAG_PALETTE | IMAGE_FLAG_TRANSPARENT},
+    {"palette with alpha", IMAGE_FLAG_PALETTE | IMAGE_FLAG_ALPHA},
+    {"extra block", IMAGE_FLAG_EXTRA_BLOCK},
+    {"extra block with alpha", IMAGE_FLAG_EXTRA_BLOCK | IMAGE_FLAG_ALPHA | IMAGE_FLAG_TRANSPARENT},
+    {"32-bit mask", IMAGE_FLAG_TRANSPARENT},
+    {"32-bit alpha", IMAGE_FLAG_ALPHA},
+};
+const uint8_t kTypes[] = {PPS_TYPE_RAW, PPS_TYPE_RLE, PPS_TYPE_RLE_ZLIB, PPS_TYPE_ZLIB,
+                          PPS_TYPE_BEST_OF};
+
+TEST(PpsCodec, RoundTripsEveryLayoutTypeAndFrameOption) {
+    const uint32_t extras[] = {0, IMAGE_FLAG_DELAYS, IMAGE_FLAG_EDGES,
+                               IMAGE_FLAG_DELAYS | IMAGE_FLAG_EDGES};
+    for (const Layout& layout : kLayouts) {
+        for (uint8_t type : kTypes) {
+            for (uint32_t extra : extras) {
+                for (uint16_t frames : {uint16_t(1), uint16_t(3)}) {
+                    SCOPED_TRACE(std::string(layout.name) + " type " + std::to_string(type) +
+                                 " extra " + std::to_string(extra) + " frames " +
+                                 std::to_string(frames));
+                    OwnedRecord src(MakePicture({13, 7, frames, layout.flags | extra}));
+                    const ImageRecord& r = src.record;
+                    const Bytes file = Encode(r, type);
+                    ASSERT_GE(file.size(), 32u);
+                    EXPECT_EQ(Get32(file, 24), file.size());
+                    EXPECT_EQ(file[3], type);
+
+                    OwnedRecord back;
+                    ASSERT_EQ(DecodePpsImage(file.data(), file.size(), back.record),
+                              int32_t(r.pixelBytes));
+                    const ImageRecord& d = back.record;
+                    EXPECT_EQ(d.width, r.width);
+                    EXPECT_EQ(d.height, r.height);
+                    EXPECT_EQ(d.frameCount, r.frameCount);
+                    EXPECT_EQ(d.flags, r.flags);
+                    EXPECT_EQ(d.serial, 0u);
+                    const bool extraBlock = r.flags & IMAGE_FLAG_EXTRA_BLOCK;
+                    const bool keyed = r.flags & IMAGE_FLAG_TRANSPARENT;
+                    EXPECT_EQ(d.transparent, extraBlock && !keyed ? 256 : r.transparent);
+                    EXPECT_EQ(Bytes(d.pixels, d.pixels + d.pixelBytes), ExpectedPixels(r, type));
+                    const uint32_t paletteBytes = PaletteBytes(r);
+                    if (paletteBytes > 0) {
+                        const uint8_t* want = extraBlock ? kExtra : r.palette;
+                        ASSERT_NE(d.palette, nullptr);
+                        EXPECT_EQ(0, std::memcmp(d.palette, want, paletteBytes));
+                    } else {
+                        EXPECT_EQ(d.palette, nullptr);
+                    }
+                    if (extra & IMAGE_FLAG_DELAYS) {
+                        ASSERT_NE(d.frameDelays, nullptr);
+                        for (int k = 0; k < frames; ++k) {
+                            // A single frame stores delay 0.
+                            EXPECT_EQ(d.frameDelays[k], frames > 1 ? r.frameDelays[k] : 0u);
+                        }
+                    } else {
+                        EXPECT_EQ(d.frameDelays, nullptr);
+                    }
+                    if (extra & IMAGE_FLAG_EDGES) {
+                        EXPECT_EQ(d.edgeX, -3);
+                        EXPECT_EQ(d.edgeY, 5);
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(PpsCodec, LayoutOfHeaderFramesAndEdgeWord) {
+    OwnedRecord src(MakePicture(
+        {4, 2, 2,
+         IMAGE_FLAG_PALETTE | IMAGE_FLAG_DELAYS | IMAGE_FLAG_EDGES | IMAGE_FLAG_TRANSPARENT}));
+    const Bytes f = Encode(src.record, PPS_TYPE_RAW);
+    EXPECT_EQ(0, std::memcmp(f.data(), "pps", 3));
+    EXPECT_EQ(Get32(f, 4), src.record.flags);
+    EXPECT_EQ(Get16(f, 8), 2);
+    EXPECT_EQ(Get16(f, 10), 4);
+    EXPECT_EQ(Get16(f, 12), 2);
+    EXPECT_EQ(Get32(f, 16), 3u);
+    EXPECT_EQ(Get32(f, 20), 16u);
+    EXPECT_EQ(Get16(f, 28), 16);
+    EXPECT_EQ(Get16(f, 30), 0);
+    const std::vector<size_t> frames = FrameOffsets(f);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0], 32u + 48u);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(Get16(f, frames[k]), PPS_FRAME_INDEXED) << "raw frames are never deltas";
+        EXPECT_EQ(Get16(f, frames[k] + 2), 0);
+        EXPECT_EQ(Get32(f, frames[k] + 4), src.record.frameDelays[k]);
+        EXPECT_EQ(Get32(f, frames[k] + 8), 8u);
+        EXPECT_EQ(Get32(f, frames[k] + 12), 0u);
+        EXPECT_EQ(Get32(f, frames[k] + 16), 8u);
+    }
+    // Edge word: edgeY in the low half, edgeX in the high half.
+    EXPECT_EQ(Get32(f, f.size() - 4), uint32_t(uint16_t(-3)) << 16 | 5u);
+}
+
+TEST(PpsCodec, OnlyLaterFramesThatShrinkAreDeltas) {
+    for (uint8_t type : {PPS_TYPE_RLE, PPS_TYPE_ZLIB, PPS_TYPE_BEST_OF}) {
+        for (const Layout& layout : kLayouts) {
+            SCOPED_TRACE(std::string(layout.name) + " type " + std::to_string(type));
+            OwnedRecord src(MakePicture({32, 16, 3, layout.flags}));
+            const Bytes f = Encode(src.record, type);
+            const std::vector<size_t> frames = FrameOffsets(f);
+            EXPECT_FALSE(Get16(f, frames[0]) & PPS_FRAME_DELTA);
+            EXPECT_TRUE(Get16(f, frames[1]) & PPS_FRAME_DELTA);
+            EXPECT_TRUE(Get16(f, frames[2]) & PPS_FRAME_DELTA);
+            EXPECT_EQ(bool(Get16(f, frames[1]) & PPS_FRAME_ALPHA_PLANE),
+                      bool(layout.flags & IMAGE_FLAG_ALPHA));
+        }
+    }
+}
+
+TEST(PpsCodec, DeltaFrameWithoutAlphaBlockComesBackOpaque) {
+    // Two 32-bit frames without an alpha plane, the second a small change of
+    // the first: the second is stored as a delta of its colour only.
+    OwnedRecord src(MakePicture({16, 16, 2, 0}));
+    for (uint8_t type : {PPS_TYPE_RLE, PPS_TYPE_RLE_ZLIB, PPS_TYPE_ZLIB, PPS_TYPE_BEST_OF}) {
+        SCOPED_TRACE(type);
+        const Bytes f = Encode(src.record, type);
+        ASSERT_TRUE(Get16(f, FrameOffsets(f)[1]) & PPS_FRAME_DELTA);
+        OwnedRecord back;
+        ASSERT_GT(DecodePpsImage(f.data(), f.size(), back.record), 0);
+        for (uint32_t i = 3; i < back.record.pixelBytes; i += 4) {
+            ASSERT_EQ(back.record.pixels[i], 255) << "byte " << i;
+        }
+        EXPECT_EQ(Bytes(back.record.pixels, back.record.pixels + back.record.pixelBytes),
+                  ExpectedPixels(src.record, type));
+    }
+}
+
+TEST(PpsCodec, BestOfMarksTheSchemeItChose) {
+    // One pixel: the run-length code (2 bytes) beats zlib.
+    OwnedRecord tiny(MakePicture({1, 1, 1, IMAGE_FLAG_PALETTE}));
+    Bytes f = Encode(tiny.record, PPS_TYPE_BEST_OF);
+    EXPECT_EQ(Get16(f, FrameOffsets(f)[0]), PPS_FRAME_INDEXED | PPS_FRAME_RLE);
+
+    // A repeating ramp without equal neighbours: all literals, where zlib wins.
+    OwnedRecord ramp(MakePicture({64, 64, 1, IMAGE_FLAG_PALETTE}));
+    for (uint32_t i = 0; i < ramp.record.pixelBytes; ++i) {
+        ramp.record.pixels[i] = uint8_t(i % 16);
+    }
+    f = Encode(ramp.record, PPS_TYPE_BEST_OF);
+    EXPECT_EQ(Get16(f, FrameOffsets(f)[0]), PPS_FRAME_INDEXED | PPS_FRAME_ZLIB);
+}
+
+TEST(PpsCodec, UnknownTypesCarryNoPixels) {
+    OwnedRecord src(MakePicture({5, 5, 2, IMAGE_FLAG_ALPHA}));
+    const Bytes f = Encode(src.record, 2);
+    for (size_t at : FrameOffsets(f)) {
+        EXPECT_EQ(Get32(f, at + 8), 0u);
+        EXPECT_EQ(Get32(f, at + 12), 0u);
+    }
+    OwnedRecord back;
+    ASSERT_EQ(DecodePpsImage(f.data(), f.size(), back.record), 200);
+    EXPECT_EQ(Bytes(back.record.pixels, back.record.pixels + 200), Bytes(200, 0));
+}
+
+TEST(PpsCodec, EncoderRefusesRecordsShortOfPixels) {
+    OwnedRecord src(MakePicture({5, 5, 1, 0}));
+    ImageRecord shortRecord = src.record;
+    shortRecord.pixelBytes = 99;
+    EXPECT_TRUE(EncodePpsImage(shortRecord, nullptr, PPS_TYPE_RAW).empty());
+    OwnedRecord extra(MakePicture({5, 5, 1, IMAGE_FLAG_EXTRA_BLOCK}));
+    EXPECT_TRUE(EncodePpsImage(extra.record, nullptr, PPS_TYPE_RAW).empty());
+}
+
+// ---- bad input ----
+
+Bytes GoodFile(uint32_t flags, uint8_t type) {
+    OwnedRecord src(MakePicture({9, 6, 3, flags | IMAGE_FLAG_DELAYS | IMAGE_FLAG_EDGES}));
+    return Encode(src.record, type);
+}
+
+PpsError Read(const Bytes& f) {
+    ImageRecord r;
+    const PpsError e = ReadPpsImage(f.data(), f.size(), r);
+    if (e == PpsError::None) {
+        FreeImageRecordData(r);
+    } else {
+        EXPECT_EQ(r.pixels, nullptr);
+        EXPECT_EQ(r.palette, nullptr);
+        EXPECT_EQ(r.frameDelays, nullptr);
+    }
+    return e;
+}
+
+TEST(PpsCodec, EveryTruncationIsRefused) {
+    for (const Layout& layout : kLayouts) {
+        for (uint8_t type : kTypes) {
+            SCOPED_TRACE(std::string(layout.name) + " type " + std::to_string(type));
+            const Bytes f = GoodFile(layout.flags, type);
+            ASSERT_EQ(Read(f), PpsError::None);
+            for (size_t n = 0; n < f.size(); ++n) {
+                const Bytes cut(f.begin(), f.begin() + n);
+                const PpsError e = Read(cut);
+                ASSERT_NE(e, PpsError::None) << "length " << n;
+                ASSERT_EQ(e, n < 3 ? PpsError::NotPps : PpsError::Truncated) << "length " << n;
+            }
+            // The same cuts with the size word fixed up to match: the frames
+            // themselves are then short.
+            for (size_t n = 32; n < f.size(); ++n) {
+                Bytes cut(f.begin(), f.begin() + n);
+                Put32(cut, 24, uint32_t(n));
+                ASSERT_NE(Read(cut), PpsError::None) << "length " << n;
+            }
+        }
+    }
+}
+
+TEST(PpsCodec, HeadersThatDisagreeAreRefused) {
+    const Bytes good = GoodFile(IMAGE_FLAG_PALETTE | IMAGE_FLAG_ALPHA, PPS_TYPE_BEST_OF);
+    const size_t frame0 = FrameOffsets(good)[0];
+    struct Case {
+        const char* name;
+        size_t at;
+        int bytes;
+        uint32_t value;
+        PpsError want;
+    };
+    const Case cases[] = {
+        {"not pps", 0, 1, 'P', PpsError::NotPps},
+        {"pixel total too large", 20, 4, 9 * 6 * 2 * 3 + 1, PpsError::BadHeader},
+        {"pixel total too small", 20, 4, 9 * 6 * 2 * 3 - 2, PpsError::BadHeader},
+        {"file size beyond the data", 24, 4, uint32_t(good.size() + 1), PpsError::Truncated},
+        {"file size inside the header", 24, 4, 20, PpsError::BadHeader},
+        {"zero frames", 8, 2, 0, PpsError::BadHeader},
+        {"zero width", 10, 2, 0, PpsError::BadHeader},
+        {"too many frames", 8, 2, 300, PpsError::TooLarge},
+        {"too wide", 10, 2, 20000, PpsError::TooLarge},
+        {"palette of 257 colours", 28, 2, 257, PpsError::BadHeader},
+        {"alpha flag dropped", 4, 4, IMAGE_FLAG_PALETTE | IMAGE_FLAG_DELAYS | IMAGE_FLAG_EDGES,
+         PpsError::BadHeader},
+        {"frame size wrong", frame0 + 16, 4, 9 * 6, PpsError::BadFrame},
+        {"frame not indexed", frame0, 2, PPS_FRAME_ALPHA_PLANE, PpsError::BadFrame},
+        {"frame without alpha plane", frame0, 2, PPS_FRAME_INDEXED, PpsError::BadFrame},
+        {"colour block past the end", frame0 + 8, 4, 0xFFFFFFF0u, PpsError::Truncated},
+        {"colour block cut short", frame0 + 8, 4, 1, PpsError::BadPlane},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes f = good;
+        for (int i = 0; i < c.bytes; ++i) {
+            f[c.at + i] = uint8_t(c.value >> (8 * i));
+        }
+        EXPECT_EQ(Read(f), c.want);
+    }
+}
+
+TEST(PpsCodec, HugeSizesAreRefusedBeforeAllocating) {
+    // 16384 x 16384 x 4 x 2 frames claimed by a 52-byte file.
+    Bytes huge(52, 0);
+    std::memcpy(huge.data(), "pps\x02", 4);
+    huge[8] = 2;
+    huge[11] = 0x40;
+    huge[13] = 0x40;
+    Put32(huge, 20, 0);
+    Put32(huge, 24, 52);
+    EXPECT_EQ(Read(huge), PpsError::TooLarge);
+}
+
+TEST(PpsCodec, CorruptedDataNeverReadsOrWritesOutOfBounds) {
+    // Flip each byte of every coded file in turn; each result either decodes
+    // or is refused, and the sanitizers watch the rest.
+    for (const Layout& layout : kLayouts) {
+        for (uint8_t type : kTypes) {
+            const Bytes good = GoodFile(layout.flags, type);
+            for (size_t at = 0; at < good.size(); ++at) {
+                Bytes f = good;
+                f[at] ^= 0xA5;
+                Read(f);
+            }
+        }
+    }
+}
+
+TEST(PpsCodec, ExtraBlockWithoutTransparencyDecodesWithIndex256) {
+    OwnedRecord src(MakePicture({3, 3, 1, IMAGE_FLAG_EXTRA_BLOCK}));
+    const Bytes f = Encode(src.record, PPS_TYPE_ZLIB);
+    EXPECT_EQ(Get32(f, 16), 3u);
+    OwnedRecord back;
+    ASSERT_GT(DecodePpsImage(f.data(), f.size(), back.record), 0);
+    EXPECT_EQ(back.record.transparent, 256);
+}
+
+TEST(ImageRecordOwnership, CopyAndFreeTakeTheExtraBlockAlong) {
+    OwnedRecord src(MakePicture({3, 2, 2, IMAGE_FLAG_EXTRA_BLOCK | IMAGE_FLAG_DELAYS}));
+    OwnedRecord copy(CopyImageRecord(src.record));
+    ASSERT_NE(copy.record.palette, nullptr);
+    EXPECT_NE(copy.record.palette, src.record.palette);
+    EXPECT_EQ(0, std::memcmp(copy.record.palette, src.record.palette, kExtraBlockSize));
+    EXPECT_NE(copy.record.pixels, src.record.pixels);
+    EXPECT_EQ(0, std::memcmp(copy.record.pixels, src.record.pixels, src.record.pixelBytes));
+    EXPECT_NE(copy.record.frameDelays, src.record.frameDelays);
+    EXPECT_EQ(copy.record.frameDelays[1], src.record.frameDelays[1]);
+    // Both holders free their own blocks; the leak checker sees the rest.
+}
+
+}  // namespace
