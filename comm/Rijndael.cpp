@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "comm/LittleEndian.h"
+
 namespace {
 
 // Words are assembled from bytes little-endian: byte 0 of a column is bits 0-7.
@@ -83,17 +85,6 @@ const AesTables& Tables() {
     return tables;
 }
 
-uint32_t LoadWord(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
-void StoreWord(uint8_t* p, uint32_t w) {
-    p[0] = uint8_t(w);
-    p[1] = uint8_t(w >> 8);
-    p[2] = uint8_t(w >> 16);
-    p[3] = uint8_t(w >> 24);
-}
-
 uint32_t SubWord(const AesTables& t, uint32_t w) {
     return uint32_t(t.sbox[w & 0xFF]) | (uint32_t(t.sbox[(w >> 8) & 0xFF]) << 8) |
            (uint32_t(t.sbox[(w >> 16) & 0xFF]) << 16) | (uint32_t(t.sbox[w >> 24]) << 24);
@@ -111,7 +102,7 @@ int CRijndael::MakeKey(const uint8_t* key, uint32_t keyBits) {
     const int rounds = int(nk) + 6;
     const int total = (rounds + 1) * 4;
     for (uint32_t i = 0; i < nk; ++i) {
-        encKeys_[i] = LoadWord(key + 4 * i);
+        encKeys_[i] = ReadU32Le(key + 4 * i);
     }
     for (int i = int(nk); i < total; ++i) {
         uint32_t temp = encKeys_[i - 1];
@@ -143,10 +134,10 @@ int CRijndael::MakeKey(const uint8_t* key, uint32_t keyBits) {
 void CRijndael::EncryptBlock(const uint8_t in[16], uint8_t out[16]) {
     const AesTables& t = Tables();
     const uint32_t* rk = encKeys_;
-    uint32_t s0 = LoadWord(in) ^ rk[0];
-    uint32_t s1 = LoadWord(in + 4) ^ rk[1];
-    uint32_t s2 = LoadWord(in + 8) ^ rk[2];
-    uint32_t s3 = LoadWord(in + 12) ^ rk[3];
+    uint32_t s0 = ReadU32Le(in) ^ rk[0];
+    uint32_t s1 = ReadU32Le(in + 4) ^ rk[1];
+    uint32_t s2 = ReadU32Le(in + 8) ^ rk[2];
+    uint32_t s3 = ReadU32Le(in + 12) ^ rk[3];
     for (int round = 1; round < rounds_; ++round) {
         rk += 4;
         const uint32_t t0 = t.enc[0][s0 & 0xFF] ^ t.enc[1][(s1 >> 8) & 0xFF] ^
@@ -168,19 +159,19 @@ void CRijndael::EncryptBlock(const uint8_t in[16], uint8_t out[16]) {
         return uint32_t(s[a & 0xFF]) | (uint32_t(s[(b >> 8) & 0xFF]) << 8) |
                (uint32_t(s[(c >> 16) & 0xFF]) << 16) | (uint32_t(s[d >> 24]) << 24);
     };
-    StoreWord(out, last(s0, s1, s2, s3) ^ rk[0]);
-    StoreWord(out + 4, last(s1, s2, s3, s0) ^ rk[1]);
-    StoreWord(out + 8, last(s2, s3, s0, s1) ^ rk[2]);
-    StoreWord(out + 12, last(s3, s0, s1, s2) ^ rk[3]);
+    WriteU32Le(out, last(s0, s1, s2, s3) ^ rk[0]);
+    WriteU32Le(out + 4, last(s1, s2, s3, s0) ^ rk[1]);
+    WriteU32Le(out + 8, last(s2, s3, s0, s1) ^ rk[2]);
+    WriteU32Le(out + 12, last(s3, s0, s1, s2) ^ rk[3]);
 }
 
 void CRijndael::DecryptBlock(const uint8_t in[16], uint8_t out[16]) {
     const AesTables& t = Tables();
     const uint32_t* rk = decKeys_;
-    uint32_t s0 = LoadWord(in) ^ rk[0];
-    uint32_t s1 = LoadWord(in + 4) ^ rk[1];
-    uint32_t s2 = LoadWord(in + 8) ^ rk[2];
-    uint32_t s3 = LoadWord(in + 12) ^ rk[3];
+    uint32_t s0 = ReadU32Le(in) ^ rk[0];
+    uint32_t s1 = ReadU32Le(in + 4) ^ rk[1];
+    uint32_t s2 = ReadU32Le(in + 8) ^ rk[2];
+    uint32_t s3 = ReadU32Le(in + 12) ^ rk[3];
     for (int round = 1; round < rounds_; ++round) {
         rk += 4;
         const uint32_t t0 = t.dec[0][s0 & 0xFF] ^ t.dec[1][(s3 >> 8) & 0xFF] ^
@@ -202,10 +193,10 @@ void CRijndael::DecryptBlock(const uint8_t in[16], uint8_t out[16]) {
         return uint32_t(s[a & 0xFF]) | (uint32_t(s[(b >> 8) & 0xFF]) << 8) |
                (uint32_t(s[(c >> 16) & 0xFF]) << 16) | (uint32_t(s[d >> 24]) << 24);
     };
-    StoreWord(out, last(s0, s3, s2, s1) ^ rk[0]);
-    StoreWord(out + 4, last(s1, s0, s3, s2) ^ rk[1]);
-    StoreWord(out + 8, last(s2, s1, s0, s3) ^ rk[2]);
-    StoreWord(out + 12, last(s3, s2, s1, s0) ^ rk[3]);
+    WriteU32Le(out, last(s0, s3, s2, s1) ^ rk[0]);
+    WriteU32Le(out + 4, last(s1, s0, s3, s2) ^ rk[1]);
+    WriteU32Le(out + 8, last(s2, s1, s0, s3) ^ rk[2]);
+    WriteU32Le(out + 12, last(s3, s2, s1, s0) ^ rk[3]);
 }
 
 int CRijndael::EncryptEcb(const uint8_t* source, uint32_t length, uint8_t* target,
