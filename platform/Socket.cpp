@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <vector>
 
 namespace plat {
 
@@ -297,6 +298,37 @@ uint32_t WaitSocket(SocketHandle socket, uint32_t interest, uint32_t timeoutMs,
         if (count == 2 && (fds[1].revents & POLLIN))
             ready |= kWoken;
         return ready;
+    }
+}
+
+int WaitAnyReadable(const SocketHandle* sockets, size_t count, uint32_t timeoutMs,
+                    const WakeSignal* wake) {
+    std::vector<pollfd> fds(count + (wake != nullptr ? 1 : 0));
+    for (size_t i = 0; i < count; ++i) {
+        fds[i] = pollfd{sockets[i], POLLIN, 0};
+    }
+    if (wake != nullptr) {
+        fds[count] = pollfd{wake->PollHandle(), POLLIN, 0};
+    }
+    Deadline deadline(timeoutMs);
+    for (;;) {
+        uint32_t left = deadline.Left();
+        int result = poll(fds.data(), fds.size(), left == kInfinite ? -1 : static_cast<int>(left));
+        if (result < 0 && errno == EINTR) {
+            continue;
+        }
+        if (result <= 0) {
+            if (result < 0) {
+                Fail(errno);
+            }
+            return kWaitTimeout;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            if (fds[i].revents != 0) {
+                return static_cast<int>(i);
+            }
+        }
+        return static_cast<int>(count);
     }
 }
 

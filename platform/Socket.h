@@ -98,6 +98,12 @@ inline constexpr uint32_t kWoken = 16;  // the wake signal was set
 uint32_t WaitSocket(SocketHandle socket, uint32_t interest, uint32_t timeoutMs,
                     const WakeSignal* wake = nullptr);
 
+// Waits until one of `count` sockets can be read (data, end of stream or
+// error) and returns its index; kWaitTimeout on time-out, `count` when
+// `wake` was set.
+int WaitAnyReadable(const SocketHandle* sockets, size_t count, uint32_t timeoutMs,
+                    const WakeSignal* wake = nullptr);
+
 // Sends every byte, waiting for room up to `stallTimeoutMs` each time the
 // socket is full. Returns the bytes sent; fewer than `size` means an error,
 // a stall or the wake signal (LastSocketError tells which).
