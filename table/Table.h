@@ -21,6 +21,10 @@
 #include "table/TableRoom.h"
 #include "table/TableUser.h"
 
+namespace AIEngine {
+class Card;
+}
+
 inline constexpr int32_t kMaxChairs = 8;
 inline constexpr int32_t kRoomSettingsWords = 61;
 
@@ -346,6 +350,8 @@ public:
     virtual const _tagTABLE_ACTION* GetAction(int32_t index);
     virtual int32_t GetChairMapValue(int32_t key);
     virtual void SetChairMapValue(int32_t key, int32_t value);
+    // The card's id and its card text, for the JSON action data.
+    virtual void FillCardMessage(int32_t cardId, AIEngine::Card& card);
     virtual void SetRecordFlags(uint32_t flags);
     virtual bool IsRecording();
     virtual std::string CardsToText(const int32_t* ids, int32_t count);

@@ -1,6 +1,6 @@
 // The one door through which the rules engine writes its log lines. By
-// default they go to the line logger; a program may route them to its own
-// logger with SetTableLogSink.
+// default they go to log4cplus's root logger; a program may route them to its
+// own logger with SetTableLogSink.
 #pragma once
 
 #include <cstdint>

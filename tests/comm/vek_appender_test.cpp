@@ -9,7 +9,9 @@
 #include <log4cplus/socketappender.h>
 #include <log4cplus/spi/loggingevent.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -94,6 +96,7 @@ private:
 class Configured {
 public:
     explicit Configured(const std::string& appenderProperties) {
+        log4cplus::RegisterVekAppender();  // what a program does before configuring
         std::istringstream text(
             "log4cplus.rootLogger=DEBUG, vek\n"
             "log4cplus.appender.vek=log4cplus::VekAppender\n" +

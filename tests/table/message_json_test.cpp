@@ -21,14 +21,14 @@ std::string Compact(const google::protobuf::Message& m) {
     return text;
 }
 
-TEST(ActionJson, DealOfTwoCards) {
+TEST(MessageJson, DealOfTwoCards) {
     AIEngine::SK_Data data;
     AddCard(data, 0, "D2");
     AddCard(data, 51, "SA");
     EXPECT_EQ(Compact(data), R"({"cards":[{"id":0,"value":"D2"},{"id":51,"value":"SA"}]})");
 }
 
-TEST(ActionJson, BidsPrintBothFieldsEvenWhenZero) {
+TEST(MessageJson, BidsPrintBothFieldsEvenWhenZero) {
     AIEngine::SK_Data bid;
     bid.set_auction_passed(0);
     bid.set_auction_gains(2);
@@ -40,7 +40,7 @@ TEST(ActionJson, BidsPrintBothFieldsEvenWhenZero) {
     EXPECT_EQ(Compact(nothing), R"({"auction_passed":0,"auction_gains":0})");
 }
 
-TEST(ActionJson, AutomaticPassInTheBidding) {
+TEST(MessageJson, AutomaticPassInTheBidding) {
     AIEngine::SK_Data data;
     data.set_is_auto(1);
     data.set_auction_passed(1);
@@ -48,7 +48,7 @@ TEST(ActionJson, AutomaticPassInTheBidding) {
     EXPECT_EQ(Compact(data), R"({"is_auto":1,"auction_passed":1,"auction_gains":0})");
 }
 
-TEST(ActionJson, FieldsComeInNumberOrderWhateverTheOrderTheyWereSet) {
+TEST(MessageJson, FieldsComeInNumberOrderWhateverTheOrderTheyWereSet) {
     AIEngine::SK_Data data;
     data.set_throw_type(1);
     AddCard(data, 51, "SA");
@@ -58,7 +58,7 @@ TEST(ActionJson, FieldsComeInNumberOrderWhateverTheOrderTheyWereSet) {
     EXPECT_EQ(Compact(data), expected);
 }
 
-TEST(ActionJson, SmallRecords) {
+TEST(MessageJson, SmallRecords) {
     AIEngine::SK_Data autoPass;
     autoPass.set_is_auto(1);
     EXPECT_EQ(Compact(autoPass), R"({"is_auto":1})");
@@ -75,7 +75,7 @@ TEST(ActionJson, SmallRecords) {
     EXPECT_EQ(Compact(blank), R"({"id":7,"value":""})");
 }
 
-TEST(ActionJson, KeysAreTheSchemasFieldNames) {
+TEST(MessageJson, KeysAreTheSchemasFieldNames) {
     zo::MainTableInfo info;
     info.set_table_id(3);
     info.set_as_lap(true);
@@ -83,7 +83,7 @@ TEST(ActionJson, KeysAreTheSchemasFieldNames) {
     EXPECT_EQ(Compact(info), R"({"table_Id":3,"as_lap":true,"player_ids":[11]})");
 }
 
-TEST(ActionJson, PrintOptionsAreHonoured) {
+TEST(MessageJson, PrintOptionsAreHonoured) {
     AIEngine::SK_Data data;
     data.set_is_auto(1);
     std::string spaced;
