@@ -111,18 +111,25 @@ void VekAppender::append(const spi::InternalLoggingEvent& event) {
     if (record.empty()) {
         return;
     }
+    bool queued = false;
+    bool firstDrop = false;
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
-        if (queuedBytes_ + record.size() > kMaxQueuedBytes) {
-            if (!dropping_) {
-                dropping_ = true;
-                helpers::getLogLog().warn(LOG4CPLUS_TEXT(
-                    "VekAppender: the log server does not keep up; events are dropped"));
-            }
-            return;
+        if (queuedBytes_ + record.size() <= kMaxQueuedBytes) {
+            queuedBytes_ += record.size();
+            queue_.push_back(std::move(record));
+            queued = true;
+        } else {
+            firstDrop = !dropping_;
+            dropping_ = true;
         }
-        queuedBytes_ += record.size();
-        queue_.push_back(std::move(record));
+    }
+    if (firstDrop) {
+        helpers::getLogLog().warn(
+            LOG4CPLUS_TEXT("VekAppender: the log server does not keep up; events are dropped"));
+    }
+    if (!queued) {
+        return;
     }
     // Wakes the connector, which sends the record or, while not connected,
     // keeps reconnecting.

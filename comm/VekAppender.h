@@ -76,7 +76,7 @@ private:
     mutable std::mutex queueMutex_;
     std::deque<std::string> queue_;
     size_t queuedBytes_ = 0;
-    bool dropping_ = false;  // events are being dropped until the queue drains
+    bool dropping_ = false;  // a drop was reported; reported again once the queue drains
     std::atomic<bool> closing_{false};
     plat::WakeSignal wake_;             // new records or closing
     plat::WakeSignal stop_;             // cancels a connect or a stalled send
