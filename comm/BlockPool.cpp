@@ -117,7 +117,8 @@ void* CBlockPool::SplitBlock(Arena* arena, uint32_t n) {
                 *HeaderAt(area, restOffset) = BlockHeader{block->size - n - 8, block->nextFree};
                 *link = restOffset;
             } else {
-                // Bytes behind a block taken whole belong to none until Reset.
+                // Too small to split: taken whole. Sizes are whole units, so
+                // this is an exact fit and no bytes are stranded behind it.
                 *link = block->nextFree;
             }
             block->size = n;

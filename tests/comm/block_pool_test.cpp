@@ -110,11 +110,11 @@ TEST(BlockPool, FreeThenAllocReturnsTheMostRecentlyFreedBlock) {
     EXPECT_EQ(pool.Alloc(32), blocks[0]);
 }
 
-TEST(BlockPool, BlockTakenWholeWhenTheRestCannotHoldAHeader) {
+TEST(BlockPool, AnExactFitIsTakenWhole) {
     CBlockPool pool;
     pool.Create(16, 2);  // one free block of 40 bytes
     void* a = pool.Alloc(16);
-    void* b = pool.Alloc(16);  // the 16 left are taken whole
+    void* b = pool.Alloc(16);  // the 16 bytes left, without a split
     EXPECT_EQ(static_cast<uint8_t*>(b) - static_cast<uint8_t*>(a), 24);
     EXPECT_EQ(pool.GetArenaCount(), 1u);
     pool.Alloc(1);
