@@ -481,6 +481,15 @@ int32_t CTable::GetChairTypeFlags(int32_t chair) const {
     return InChairRange(chair) ? m_chairTypeFlags[chair] : 0;
 }
 
+int32_t CTable::AddLooker(TableUser* user, int32_t chair) {
+    if (user == nullptr || !IsValidChair(chair)) {
+        return -1;
+    }
+    m_users[user->userId] = user;
+    m_lookers[chair][user->userId] = user;
+    return GetLookerCount();
+}
+
 void CTable::SetMatchWords(int32_t matchTable, int32_t matchId, int32_t option, int32_t optionFlags,
                            int32_t ruleFlags) {
     m_matchTable = matchTable;

@@ -374,6 +374,9 @@ public:
     int32_t GetChairUserFlags(int32_t chair) const;
     void SetChairTypeFlags(int32_t chair, int32_t flags);
     int32_t GetChairTypeFlags(int32_t chair) const;
+    // How the room stores a looker-on: in the user map and in the lookers-on
+    // map of the chair it watches (a valid chair). Returns the looker count.
+    int32_t AddLooker(TableUser* user, int32_t chair);
     void SetMatchWords(int32_t matchTable, int32_t matchId, int32_t option, int32_t optionFlags,
                        int32_t ruleFlags);
     int32_t TableOwner() const { return m_tableOwner; }
