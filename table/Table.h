@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "comm/Buffer.h"
 #include "platform/Sync.h"
 #include "table/TableRoom.h"
 #include "table/TableUser.h"
@@ -314,7 +315,11 @@ public:
     virtual void SetLaps(int32_t laps, int32_t boutsPerLap);
     virtual void SetHoldFlag(int32_t on);
     virtual bool IsHoldFlag();
+    // The tails of the hands' result blocks (the bytes after the result size).
+    virtual void AppendResultExtra(const void* block, int32_t length);
     virtual void ClearResultExtra();
+    virtual int32_t GetResultExtraSize();
+    virtual int32_t FillResultExtra(void* out, int32_t length);
     virtual int32_t Stub222() { return 1; }
     virtual void NoOp223() {}
     virtual void NoOp224() {}
@@ -327,6 +332,9 @@ public:
     virtual bool IsVoting();
     virtual bool IsVoteAgreed();
     virtual int32_t SetVote(int32_t chair, int32_t vote);
+    // Names the replay file of a match hand and creates its folder:
+    // <program>/Replay/archive_yyyymmdd/<match>_<room>_<table>_<bout>_<date time>.rep
+    virtual void MakeReplayFilePath();
     virtual int64_t StampStartTime64();
     virtual void NoOp244() {}
     virtual int32_t GetChairValue(int32_t chair);
@@ -367,6 +375,8 @@ public:
     int32_t BankerChair() const { return m_bankerChair; }
     int32_t GameBoutIndex() const { return m_gameBoutIndex; }
     uint32_t TurnLimit() const { return m_turnLimit; }
+    const char* GameIdText() const { return m_gameIdText; }
+    const char* ReplayPath() const { return m_replayPath; }
 
     // What the room sets: the user and type flags of each chair (ignored for
     // a chair outside the table) and the match words.
@@ -476,6 +486,7 @@ protected:
     int32_t m_matchOption = 0;
     int32_t m_matchOptionFlags = 0;
     int32_t m_matchRuleFlags = 0;
+    CBuffer m_resultExtra;
     int32_t m_resultExtraCount = 0;
     int32_t m_matchFlags = 0;
     uint32_t m_voteTick = 0;

@@ -1,8 +1,13 @@
 // The match block of CTable: match words, hold, wait and confirmation, the
 // vote and the per-chair match values.
 #include <algorithm>
+#include <cinttypes>
+#include <cstdio>
 #include <cstring>
 
+#include "comm/FileUtil.h"
+#include "comm/LittleEndian.h"
+#include "platform/Paths.h"
 #include "table/Table.h"
 #include "table/TableClock.h"
 #include "table/TableText.h"
@@ -10,6 +15,7 @@
 namespace {
 
 constexpr int32_t kDefaultBouts = 6;
+constexpr int32_t kResultExtraHead = 36;  // count, active players, seven reserved words
 
 }  // namespace
 
@@ -87,8 +93,52 @@ void CTable::ResetGameData(int32_t full) {
     std::memset(m_replayPath, 0, sizeof(m_replayPath));
 }
 
+void CTable::AppendResultExtra(const void* block, int32_t length) {
+    ++m_resultExtraCount;
+    const int32_t head = GetGameResultSize();
+    if (block != nullptr && length > head) {
+        m_resultExtra.Append(static_cast<const uint8_t*>(block) + head,
+                             static_cast<uint32_t>(length - head));
+    }
+}
+
 void CTable::ClearResultExtra() {
+    m_resultExtra.Clear();
     m_resultExtraCount = 0;
+}
+
+int32_t CTable::GetResultExtraSize() {
+    return static_cast<int32_t>(m_resultExtra.GetSize()) + kResultExtraHead;
+}
+
+int32_t CTable::FillResultExtra(void* out, int32_t length) {
+    if (out == nullptr || length < GetResultExtraSize()) {
+        return 0;  // the buffer must hold the whole block
+    }
+    auto* bytes = static_cast<uint8_t*>(out);
+    std::memset(bytes, 0, kResultExtraHead);
+    WriteU32Le(bytes, static_cast<uint32_t>(m_resultExtraCount));
+    WriteU32Le(bytes + 4, static_cast<uint32_t>(GetActivePlayerCount()));
+    if (m_resultExtra.GetSize() != 0) {
+        std::memcpy(bytes + kResultExtraHead, m_resultExtra.GetData(), m_resultExtra.GetSize());
+    }
+    return 1;
+}
+
+void CTable::MakeReplayFilePath() {
+    m_replayTime = TableUnixTime();
+    const plat::LocalTime t = TableLocalTime();
+    char day[16];
+    std::snprintf(day, sizeof(day), "%04d%02d%02d", t.year, t.month, t.day);
+    const std::string folder =
+        plat::JoinPath(plat::ProgramFolder(), std::string("Replay/archive_") + day) + "/";
+    MakeDirectoryPath(folder, true);
+    const int64_t stamp = (int64_t{t.year} * 10000 + t.month * 100 + t.day) * 1000000 +
+                          t.hour * 10000 + t.minute * 100 + t.second;
+    char name[96];
+    std::snprintf(name, sizeof(name), "%d_%d_%d_%d_%" PRId64 ".rep", m_matchId, m_roomId, m_tableNo,
+                  m_gameBoutIndex, stamp);
+    CopyTextToField(m_replayPath, (folder + name).c_str());
 }
 
 void CTable::SetHoldFlag(int32_t on) {

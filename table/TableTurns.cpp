@@ -3,6 +3,7 @@
 // Ticks are compared as unsigned differences, so the 32-bit wrap is harmless.
 #include <algorithm>
 
+#include "comm/RandomId.h"
 #include "platform/Ini.h"
 #include "platform/Paths.h"
 #include "table/Table.h"
@@ -140,10 +141,12 @@ int32_t CTable::CheckStartGame(int32_t* outChair, int32_t startTime, int32_t sta
     StartFromBanker();
     AssignSoloGroups();
     GetBoutIndex();
+    MakeRandomIdIfEmpty(m_gameIdText);
 
     // 10. Match hands.
     if (IsMatchTable() != 0) {
         GetLapIndex();
+        MakeReplayFilePath();
     }
     return 1;
 }

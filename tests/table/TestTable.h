@@ -31,8 +31,8 @@ public:
     using CTable::m_readyMatrix;
     using CTable::m_stake;
     using CTable::m_startAdmission;
-    using CTable::m_startTime;
     using CTable::m_starter;
+    using CTable::m_startTime;
     using CTable::m_statusTick;
     using CTable::m_thinkingTotals;
     using CTable::m_turnStartTick;

@@ -95,7 +95,7 @@ TEST(TableTurns, TimeOutsAcrossTheTickWrap) {
     TestTable table;
     clock.SetTick(0xFFFFF000u);
     table.SetCurrentChairTimed(1, 9);  // 10000 ms
-    clock.Advance(9999);                // the counter wraps
+    clock.Advance(9999);               // the counter wraps
     EXPECT_FALSE(table.IsTurnTimeout());
     EXPECT_FALSE(table.IsChairTimeout(1));
     clock.Advance(1);
@@ -172,9 +172,9 @@ struct StartFixture {
     int32_t Start(int32_t* outChair, int32_t minimumDeposit = 0, int32_t minimumScore = -1000,
                   int32_t maximumScore = 1000, int32_t maximumHands = 100,
                   int32_t maximumBouts = 100, int32_t minimumPresent = 3) {
-        return table.CheckStartGame(outChair, 1700000000, 9, 2, minimumDeposit, 3, 0, 5, 0, 0, 0,
-                                    0, 0, 7, minimumScore, maximumScore, maximumHands,
-                                    maximumBouts, minimumPresent, 0, 0);
+        return table.CheckStartGame(outChair, 1700000000, 9, 2, minimumDeposit, 3, 0, 5, 0, 0, 0, 0,
+                                    0, 7, minimumScore, maximumScore, maximumHands, maximumBouts,
+                                    minimumPresent, 0, 0);
     }
 
     FakeTableClock clock;
@@ -233,7 +233,7 @@ TEST(TableStart, RefusalCodesAndTheChairConcerned) {
         EXPECT_EQ(f.Start(&outChair, 100), kStartRefusedDeposit);
         EXPECT_EQ(outChair, 2);
         EXPECT_EQ(f.table.m_stake.minimumDeposit, 100);  // kept from before the check
-        f.players[2]->offline = 1;  // the start clears offline flags again
+        f.players[2]->offline = 1;                       // the start clears offline flags again
         EXPECT_EQ(f.Start(&outChair, 100), kStartRefusedDeposit);
         f.players[2]->deposit = 100;
         EXPECT_EQ(f.Start(&outChair, 100), 1);
@@ -504,6 +504,60 @@ TEST(TableBlocks, EnterGameInfoWordsAndKickTime) {
 
     plat::SetProgramFolder("");
     std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TableStart, MatchHandGetsAnIdAndAReplayPath) {
+    const std::string folder = testing::TempDir() + "table_replay_path";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    plat::SetProgramFolder(folder);
+    {
+        StartFixture f;
+        f.table.SetMatchWords(1, 42, 0, 0, 0);
+        FakeTableClock::local = {2026, 3, 7, 9, 5, 2, 0, 6};
+        int32_t outChair = 0;
+        ASSERT_EQ(f.Start(&outChair), 1);
+        EXPECT_EQ(std::strlen(f.table.GameIdText()), 30u);
+        EXPECT_EQ(f.table.lap_count, 1);
+        const std::string day = folder + "/Replay/archive_20260307/";
+        EXPECT_EQ(f.table.ReplayPath(), day + "42_11_2_1_20260307090502.rep");
+        EXPECT_TRUE(std::filesystem::is_directory(day));
+
+        // A game id that is already set is kept.
+        const std::string id = f.table.GameIdText();
+        f.table.SetStatus(0);
+        ASSERT_EQ(f.Start(&outChair), 1);
+        EXPECT_EQ(f.table.GameIdText(), id);
+    }
+    plat::SetProgramFolder("");
+    std::filesystem::remove_all(folder);
+}
+
+TEST(TableMatch, ExtraResultsCollectTheTailsOfResultBlocks) {
+    TestRoom room;
+    TestTable table;
+    room.Seat(table, 10, 0);
+    room.Seat(table, 11, 2);
+    std::vector<uint8_t> result(432 + 8);
+    result[432] = 0x5A;
+    result[439] = 0xA5;
+    table.AppendResultExtra(result.data(), static_cast<int32_t>(result.size()));
+    table.AppendResultExtra(result.data(), 432);  // no tail, still counted
+    EXPECT_EQ(table.GetResultExtraSize(), 36 + 8);
+    std::vector<uint8_t> out(44, 0xFF);
+    EXPECT_EQ(table.FillResultExtra(out.data(), 43), 0);
+    ASSERT_EQ(table.FillResultExtra(out.data(), 44), 1);
+    EXPECT_EQ(ReadI32Le(out.data()), 2);
+    EXPECT_EQ(ReadI32Le(out.data() + 4), 2);
+    EXPECT_EQ(ReadI32Le(out.data() + 8), 0);
+    EXPECT_EQ(out[36], 0x5A);
+    EXPECT_EQ(out[43], 0xA5);
+    table.ClearResultExtra();
+    EXPECT_EQ(table.GetResultExtraSize(), 36);
 }
 
 }  // namespace
