@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "table/proto/aiengine.pb.h"
 #include "table/proto/qogzo.pb.h"
@@ -86,7 +87,7 @@ void FillEveryField(pb::Message& m, int depth) {
     const pb::Reflection* r = m.GetReflection();
     for (int i = 0; i < d->field_count(); ++i) {
         const pb::FieldDescriptor* f = d->field(i);
-        const int v = f->number() * 7 - 20;  // some negative, one zero-free spread
+        const int v = f->number() * 7 - 20;  // never zero; negative for the first fields
         const int copies = f->is_repeated() ? 3 : 1;
         for (int k = 0; k < copies; ++k) {
             const int x = v + k;
