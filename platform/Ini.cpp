@@ -360,7 +360,9 @@ bool IniWriteString(const char* section, const char* key, const char* value,
         if (!lines.empty()) {
             lines.emplace_back();
         }
-        lines.push_back("[" + std::string(section) + "]");
+        std::string header("[");
+        header.append(section).push_back(']');
+        lines.push_back(std::move(header));
         lines.push_back(newLine);
     }
     return Save(file, lines);

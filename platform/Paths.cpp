@@ -83,8 +83,16 @@ std::string DefaultLobbyFolder() {
 std::string NormalizePath(std::string_view path) {
     std::string out;
     out.reserve(path.size());
-    for (char c : path) {
-        char ch = c == '\\' ? '/' : c;
+    for (size_t i = 0; i < path.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(path[i]);
+        if (c >= 0x81 && c != 0xFF && i + 1 < path.size()) {
+            // A two-byte GBK character: its second byte may be 0x5C, which is
+            // part of the character, not a separator.
+            out.push_back(path[i]);
+            out.push_back(path[++i]);
+            continue;
+        }
+        char ch = c == '\\' ? '/' : path[i];
         if (ch == '/' && !out.empty() && out.back() == '/') {
             continue;
         }

@@ -13,6 +13,8 @@ TEST(Paths, NormalisesBackslashPaths) {
         {"a\\\\b//c", "a/b/c"},
         {"/tmp/x", "/tmp/x"},
         {"", ""},
+        // The second byte of a GBK character may be 0x5C; it stays.
+        {"\xD6\x5C\\x", "\xD6\x5C/x"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(NormalizePath(c.in), c.out) << c.in;
