@@ -5,6 +5,10 @@
 #include <cstring>
 #include <memory>
 
+#include "comm/FileUtil.h"
+#include "comm/LittleEndian.h"
+#include "comm/Log.h"
+#include "comm/ZlibBuffer.h"
 #include "engine/PpsRunLength.h"
 
 namespace Lumarex {
@@ -31,13 +35,13 @@ bool IsPpsBlock(const uint8_t* data, size_t length) {
 
 // zlib at the default level, the output trimmed to its size.
 std::vector<uint8_t> ZlibDeflate(const std::vector<uint8_t>& plane) {
-    uLongf size = compressBound(plane.size());
-    std::vector<uint8_t> out(size);
-    if (compress(out.data(), &size, plane.data(), plane.size()) != Z_OK) {
+    uint32_t size = 0;
+    const std::unique_ptr<uint8_t[]> block =
+        ZlibCompress(size, plane.data(), static_cast<uint32_t>(plane.size()));
+    if (!block) {
         return {};
     }
-    out.resize(size);
-    return out;
+    return std::vector<uint8_t>(block.get(), block.get() + size);
 }
 
 // The plane must come out exactly full.
@@ -181,6 +185,7 @@ struct EncodedFrame {
     uint16_t flags = 0;
     std::vector<uint8_t> colour;
     std::vector<uint8_t> alpha;
+    bool failed = false;  // zlib could not code a plane
     size_t Bytes() const { return colour.size() + alpha.size(); }
 };
 
@@ -263,6 +268,7 @@ EncodedFrame EncodePpsFrame(const ImageRecord& record, const uint8_t* frame,
     if (hasAlpha) {
         out.alpha = type == PPS_TYPE_RLE ? EncodeRleBytes(alpha.data(), n) : ZlibDeflate(alpha);
     }
+    out.failed = out.colour.empty() || (hasAlpha && out.alpha.empty());
     return out;
 }
 
@@ -402,6 +408,7 @@ PpsError ReadPpsImage(const uint8_t* data, size_t length, ImageRecord& record) {
 int32_t DecodePpsImage(const uint8_t* data, size_t length, ImageRecord& record) {
     const PpsError error = ReadPpsImage(data, length, record);
     if (error != PpsError::None) {
+        WriteGameLog("pps picture refused: %s", PpsErrorText(error));
         return 0;
     }
     return static_cast<int32_t>(record.pixelBytes);
@@ -425,9 +432,12 @@ std::vector<uint8_t> EncodePpsImage(const ImageRecord& record, const uint8_t* ex
         EncodedFrame plain = EncodePpsFrame(record, frame, nullptr, type);
         if (k > 0) {
             EncodedFrame delta = EncodePpsFrame(record, frame, frame - frameBytes, type);
-            if (delta.Bytes() < plain.Bytes()) {
+            if (!delta.failed && delta.Bytes() < plain.Bytes()) {
                 plain = std::move(delta);
             }
+        }
+        if (plain.failed) {
+            return {};
         }
         frames.push_back(std::move(plain));
     }
@@ -480,6 +490,17 @@ std::vector<uint8_t> EncodePpsImage(const ImageRecord& record, const uint8_t* ex
         Put32(p, uint32_t(uint16_t(record.edgeY)) | uint32_t(uint16_t(record.edgeX)) << 16);
     }
     return out;
+}
+
+int32_t SavePpsFile(const std::vector<uint8_t>& block, const std::string& path) {
+    if (!IsPpsBlock(block.data(), block.size()) || block.size() < kPpsHeaderBytes) {
+        return 0;
+    }
+    const uint32_t fileBytes = Get32(block.data() + 24);
+    if (fileBytes > block.size()) {
+        return 0;
+    }
+    return WriteBufferToFile(path.c_str(), block.data(), fileBytes);
 }
 
 }  // namespace Lumarex

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/ImageRecord.h"
@@ -62,5 +63,9 @@ int32_t DecodePpsImage(const uint8_t* data, size_t length, ImageRecord& record);
 // when the record's pixels are fewer than its frames need.
 std::vector<uint8_t> EncodePpsImage(const ImageRecord& record, const uint8_t* extraBlock,
                                     uint8_t type);
+
+// Writes an encoded block (the size at its offset 24) to `path`; 1 on
+// success, 0 when the block is not a whole ".pps" block or the write fails.
+int32_t SavePpsFile(const std::vector<uint8_t>& block, const std::string& path);
 
 }  // namespace Lumarex

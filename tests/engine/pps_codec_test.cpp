@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "comm/Log.h"
 #include "engine/PictureFixtures.h"
 #include "engine/PpsCodec.h"
+#include "platform/Paths.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -352,6 +355,44 @@ TEST(PpsCodec, ExtraBlockWithoutTransparencyDecodesWithIndex256) {
     OwnedRecord back;
     ASSERT_GT(DecodePpsImage(f.data(), f.size(), back.record), 0);
     EXPECT_EQ(back.record.transparent, 256);
+}
+
+plat::LocalTime FixedNow() {
+    return plat::LocalTime{2026, 5, 6, 7, 8, 9, 0, 3};
+}
+
+TEST(PpsCodec, RefusedPictureIsLoggedAndRecordLeftAlone) {
+    testing_support::TempDir dir;
+    plat::SetProgramFolder(dir.path());
+    SetLogClock(FixedNow);
+    Bytes f = GoodFile(IMAGE_FLAG_ALPHA, PPS_TYPE_ZLIB);
+    f.resize(f.size() - 1);
+    ImageRecord r;
+    r.serial = 77;
+    EXPECT_EQ(DecodePpsImage(f.data(), f.size(), r), 0);
+    EXPECT_EQ(r.serial, 77u);
+    EXPECT_EQ(r.pixels, nullptr);
+    EXPECT_EQ(dir.Read("Game20260506.log"),
+              "2026/05/06     07:08:09      pps picture refused: file shorter than its header "
+              "says\r\n");
+    SetLogClock(nullptr);
+    plat::SetProgramFolder("");
+}
+
+TEST(PpsCodec, SavedFileHoldsExactlyTheBlock) {
+    testing_support::TempDir dir;
+    OwnedRecord src(MakePicture({6, 5, 2, IMAGE_FLAG_ALPHA | IMAGE_FLAG_DELAYS}));
+    Bytes block = Encode(src.record, PPS_TYPE_BEST_OF);
+    const size_t fileBytes = block.size();
+    block.resize(fileBytes + 10, 0xEE);  // bytes behind the picture are not written
+    ASSERT_EQ(SavePpsFile(block, dir.File("p.pps")), 1);
+    const std::string saved = dir.Read("p.pps");
+    EXPECT_EQ(saved, std::string(block.begin(), block.begin() + fileBytes));
+
+    EXPECT_EQ(SavePpsFile(Bytes{'p', 'p', 'x'}, dir.File("x.pps")), 0);
+    Bytes cut(block.begin(), block.begin() + 40);
+    EXPECT_EQ(SavePpsFile(cut, dir.File("cut.pps")), 0) << "size word beyond the block";
+    EXPECT_EQ(SavePpsFile(block, dir.File("missing/folder/p.pps")), 0);
 }
 
 TEST(ImageRecordOwnership, CopyAndFreeTakeTheExtraBlockAlong) {
