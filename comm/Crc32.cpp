@@ -1,0 +1,41 @@
+#include "comm/Crc32.h"
+
+namespace {
+
+struct SharedCrc32Table {
+    uint32_t entries[256];
+    SharedCrc32Table() { BuildCrc32Table(entries); }
+};
+
+}  // namespace
+
+// Built once (thread-safe local static) instead of for every frame.
+const uint32_t* Crc32Table() {
+    static const SharedCrc32Table table;
+    return table.entries;
+}
+
+void BuildCrc32Table(uint32_t table[256]) {
+    for (uint32_t i = 0; i < 256; ++i) {
+        uint32_t c = i;
+        for (int bit = 0; bit < 8; ++bit) {
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        }
+        table[i] = c;
+    }
+}
+
+uint32_t Crc32Update(const uint32_t table[256], const uint8_t* data, uint32_t length,
+                     uint32_t crc) {
+    for (uint32_t i = 0; i < length; ++i) {
+        crc = (crc >> 8) ^ table[(crc ^ data[i]) & 0xFF];
+    }
+    return crc;
+}
+
+uint32_t Crc32Buffer(const uint32_t* table, const uint8_t* data, uint32_t length) {
+    if (data == nullptr || length == 0) {
+        return 0;
+    }
+    return ~Crc32Update(table ? table : Crc32Table(), data, length, 0xFFFFFFFFu);
+}

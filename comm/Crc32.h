@@ -1,0 +1,15 @@
+// The CRC-32 of ISO 3309 / IEEE 802.3 (the one zlib's crc32 computes) that
+// every frame carries.
+#pragma once
+
+#include <cstdint>
+
+// Fills the 256-entry table of the reflected polynomial 0xEDB88320.
+void BuildCrc32Table(uint32_t table[256]);
+// Runs crc = (crc >> 8) ^ table[(crc ^ byte) & 0xFF] over the bytes.
+uint32_t Crc32Update(const uint32_t table[256], const uint8_t* data, uint32_t length, uint32_t crc);
+// The process-wide table, built once.
+const uint32_t* Crc32Table();
+// The whole CRC (initial value all ones, final complement); 0 for a null or
+// empty block. A null table uses the process-wide one.
+uint32_t Crc32Buffer(const uint32_t* table, const uint8_t* data, uint32_t length);

@@ -1,0 +1,55 @@
+#include "comm/Frame.h"
+
+#include "comm/Crc32.h"
+
+namespace {
+
+constexpr uint32_t kCrcPresentOffset = 8;  // head word 2
+constexpr uint32_t kCrcOffset = 12;        // head word 3
+
+}  // namespace
+
+bool IsValidFrameLength(int32_t frameLength, int32_t maxSegment) {
+    if (frameLength == 24) {
+        return true;
+    }
+    return frameLength > int32_t(kFragmentOverhead) &&
+           int64_t(frameLength) <= int64_t(maxSegment) + kFragmentOverhead;
+}
+
+bool CheckFrameCrc(uint8_t* body, uint32_t frameLength) {
+    if (ReadU32Le(body + kCrcPresentOffset) == 0) {
+        return true;
+    }
+    const uint32_t kept = ReadU32Le(body + kCrcOffset);
+    WriteU32Le(body + kCrcPresentOffset, 0);
+    WriteU32Le(body + kCrcOffset, 0);
+    // The prefix is the frame length itself, so it need not be read back.
+    uint8_t prefix[kFramePrefixSize];
+    WriteU32Le(prefix, frameLength);
+    const uint32_t* table = Crc32Table();
+    uint32_t crc = Crc32Update(table, prefix, sizeof(prefix), 0xFFFFFFFFu);
+    crc = ~Crc32Update(table, body, frameLength, crc);
+    return crc == kept;
+}
+
+void BuildFrame(const _tagFRAGMENT_HEAD& head, const uint8_t* segment, uint32_t segmentLength,
+                bool withCrc, CBuffer& frame) {
+    const uint32_t frameLength = segmentLength + kFragmentOverhead;
+    frame.Clear();
+    frame.Reserve(kFramePrefixSize + frameLength);
+    uint8_t start[kFramePrefixSize + kFragmentOverhead];
+    WriteU32Le(start, frameLength);
+    _tagFRAGMENT_HEAD plain = head;
+    plain.crcPresent = 0;
+    plain.crc32 = 0;
+    WriteFragmentHead(start + kFramePrefixSize, plain);
+    WriteU32Le(start + kFramePrefixSize + kFragmentHeadSize, segmentLength);
+    frame.Append(start, sizeof(start));
+    frame.Append(segment, segmentLength);
+    if (withCrc) {
+        const uint32_t crc = Crc32Buffer(nullptr, frame.GetData(), frame.GetSize());
+        WriteU32Le(frame.GetData(kFramePrefixSize + kCrcPresentOffset), 1);
+        WriteU32Le(frame.GetData(kFramePrefixSize + kCrcOffset), crc);
+    }
+}

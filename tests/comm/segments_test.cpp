@@ -1,0 +1,118 @@
+#include "comm/Segments.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "comm/LittleEndian.h"
+#include "comm/Log.h"
+#include "platform/Paths.h"
+#include "support/TempDir.h"
+
+namespace {
+
+std::vector<uint32_t> PieceLengths(const CBuffer& pieces) {
+    std::vector<uint32_t> lengths;
+    for (uint32_t offset = 0; offset + 4 <= pieces.GetSize();) {
+        lengths.push_back(ReadU32Le(pieces.GetData(offset)));
+        offset += 4 + lengths.back();
+    }
+    return lengths;
+}
+
+TEST(Segments, SplitsIntoFullPiecesAndAShorterLast) {
+    const struct {
+        uint32_t size;
+        std::vector<uint32_t> pieces;
+    } cases[] = {{0, {}},
+                 {1, {1}},
+                 {4000, {4000}},
+                 {4001, {4000, 1}},
+                 {8000, {4000, 4000}},
+                 {9999, {4000, 4000, 1999}}};
+    for (const auto& c : cases) {
+        std::vector<uint8_t> bytes(c.size);
+        for (uint32_t i = 0; i < c.size; ++i) {
+            bytes[i] = uint8_t(i);
+        }
+        CBuffer packed, pieces, joined;
+        packed.Append(bytes.data(), c.size);
+        EXPECT_EQ(SplitSegments(packed, pieces, 4000), int32_t(c.pieces.size())) << c.size;
+        EXPECT_EQ(packed.GetSize(), 0u);
+        EXPECT_EQ(PieceLengths(pieces), c.pieces) << c.size;
+        EXPECT_EQ(DecomposeSegments(pieces, joined, 4000), int32_t(c.pieces.size()));
+        EXPECT_EQ(std::vector<uint8_t>(joined.GetData(), joined.GetData() + joined.GetSize()),
+                  bytes);
+    }
+}
+
+TEST(Segments, RefusesWorkAreasItDoesNotHave) {
+    CBuffer packed, pieces;
+    packed.Append("abc", 3);
+    EXPECT_EQ(SplitSegments(packed, pieces, 4001), 0);
+    EXPECT_EQ(SplitSegments(packed, pieces, 0), 0);
+    EXPECT_EQ(packed.GetSize(), 3u) << "nothing moved";
+}
+
+class DecomposeLog : public testing::Test {
+protected:
+    void SetUp() override {
+        plat::SetProgramFolder(dir_.path());
+        JorLogInit("Wire", 0);
+    }
+    void TearDown() override {
+        JorLogTerm();
+        plat::SetProgramFolder("");
+    }
+    std::string Log() const {
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+            return dir_.Read(entry.path().filename().string());
+        }
+        return "";
+    }
+    testing_support::TempDir dir_;
+};
+
+std::vector<uint8_t> Pieces(std::initializer_list<std::pair<uint32_t, uint32_t>> pieces) {
+    std::vector<uint8_t> bytes;
+    for (auto [claimed, actual] : pieces) {
+        uint8_t length[4];
+        WriteU32Le(length, claimed);
+        bytes.insert(bytes.end(), length, length + 4);
+        bytes.insert(bytes.end(), actual, 0x42);
+    }
+    return bytes;
+}
+
+TEST_F(DecomposeLog, BadPiecesAreLoggedAndFail) {
+    const struct {
+        std::vector<uint8_t> pieces;
+        int32_t result;
+        const char* logged;
+    } cases[] = {
+        {Pieces({{10, 10}, {4001, 4001}}), 0, "[jorpack:55] packet length error! len = 4001\r\n"},
+        {Pieces({{10, 10}, {20, 19}}), 0, "[jorpack:64] packet decompose error! len = 20\r\n"},
+        {Pieces({{0, 0}, {3, 3}}), 2, ""},  // an empty piece is a piece
+    };
+    for (const auto& c : cases) {
+        CBuffer joined;
+        EXPECT_EQ(DecomposeSegments(c.pieces.data(), uint32_t(c.pieces.size()), joined, 4000),
+                  c.result);
+        if (c.result == 0) {
+            EXPECT_EQ(joined.GetSize(), 0u);
+        }
+        const std::string log = Log();
+        if (*c.logged) {
+            ASSERT_GE(log.size(), strlen(c.logged));
+            EXPECT_EQ(log.substr(log.size() - strlen(c.logged)), c.logged);
+            EXPECT_NE(log.find("[INFO]"), std::string::npos);
+        }
+    }
+    auto trailing = Pieces({{5, 5}});
+    trailing.insert(trailing.end(), {1, 2, 3, 4});  // 1 to 4 trailing bytes are ignored
+    CBuffer joined;
+    EXPECT_EQ(DecomposeSegments(trailing.data(), uint32_t(trailing.size()), joined, 4000), 1);
+    EXPECT_EQ(joined.GetSize(), 5u);
+}
+
+}  // namespace
