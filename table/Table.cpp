@@ -48,7 +48,7 @@ CTable::CTable(int32_t roomId, int32_t tableNo, int32_t levelScheme, int32_t cha
       m_extraSetting(extraSetting) {
     CTable::Reset(1);
     m_roomSettings = {};
-    std::fill(std::begin(m_depositSnapshots), std::end(m_depositSnapshots), TableDepositSnapshot{});
+    ClearDepositSnapshots();
 }
 
 CTable::~CTable() {
@@ -82,6 +82,9 @@ int32_t CTable::GetRoomWord1() {
 
 int32_t CTable::Reset(int32_t full) {
     if (full != 0) {
+        // The online checks may run on another thread; they must never see a
+        // chair's user while it is being removed.
+        plat::ScopedLock chairsLock(m_secondLock);
         for (auto it = m_users.begin(); it != m_users.end();) {
             if (it->second == nullptr) {
                 ++it;
@@ -111,8 +114,7 @@ int32_t CTable::Reset(int32_t full) {
         m_extraValue = 0;
         m_chairMap.clear();
         m_resetTick = TableTick();
-        std::fill(m_playerInfoTable.begin(), m_playerInfoTable.end(), 0);
-        std::fill(m_cardNameTable.begin(), m_cardNameTable.end(), 0);
+        ZeroPlayerTables();
     }
     std::memset(m_gameIdText, 0, sizeof(m_gameIdText));
     m_startTime = 0;
@@ -129,12 +131,9 @@ int32_t CTable::Reset(int32_t full) {
     m_pendingResult.clear();
     m_pendingChair = -1;
     StopCountdown();
-    std::fill(std::begin(m_depositSnapshots), std::end(m_depositSnapshots), TableDepositSnapshot{});
+    ClearDepositSnapshots();
     std::fill(std::begin(m_lossReliefs), std::end(m_lossReliefs), 0);
-    {
-        plat::ScopedLock lock(m_secondLock);
-        m_lockedValue = 0;
-    }
+    ClearLockedValue();
     m_startTimeCopy = 0;
     m_actions.clear();
     ResetGameData(full);
@@ -160,11 +159,26 @@ void CTable::ClearHandValues() {
     }
 }
 
+void CTable::ClearDepositSnapshots() {
+    std::fill(std::begin(m_depositSnapshots), std::end(m_depositSnapshots), TableDepositSnapshot{});
+}
+
+void CTable::ZeroPlayerTables() {
+    std::fill(m_playerInfoTable.begin(), m_playerInfoTable.end(), 0);
+    std::fill(m_cardNameTable.begin(), m_cardNameTable.end(), 0);
+}
+
+void CTable::ClearLockedValue() {
+    plat::ScopedLock lock(m_secondLock);
+    m_lockedValue = 0;
+}
+
 int32_t CTable::ResetAll() {
     return Reset(1);
 }
 
 void CTable::ClearChair(int32_t chair) {
+    plat::ScopedLock chairsLock(m_secondLock);  // see Reset
     if (!InChairRange(chair)) {
         return;
     }
@@ -207,20 +221,17 @@ void CTable::ResetGame() {
     m_pendingChair = -1;
     std::fill(std::begin(m_resultFlags), std::end(m_resultFlags), 0);
     ClearHandValues();
-    std::fill(std::begin(m_depositSnapshots), std::end(m_depositSnapshots), TableDepositSnapshot{});
-    std::fill(m_playerInfoTable.begin(), m_playerInfoTable.end(), 0);
-    std::fill(m_cardNameTable.begin(), m_cardNameTable.end(), 0);
+    ClearDepositSnapshots();
+    ZeroPlayerTables();
     m_resetTick = TableTick();
-    {
-        plat::ScopedLock lock(m_secondLock);
-        m_lockedValue = 0;
-    }
+    ClearLockedValue();
     ResetMatchState();
 }
 
 // ---------------------------------------------------------------- seats and users
 
 int32_t CTable::SitDown(TableUser* user) {
+    plat::ScopedLock chairsLock(m_secondLock);  // see Reset
     if (user == nullptr || GetUserCount() >= m_chairCount || !IsValidChair(user->chair) ||
         m_chairPlayers[user->chair] != nullptr) {
         return -1;
@@ -232,6 +243,7 @@ int32_t CTable::SitDown(TableUser* user) {
 }
 
 int32_t CTable::StandUp(int32_t userId, int32_t deleteFlag) {
+    plat::ScopedLock chairsLock(m_secondLock);  // see Reset
     const auto found = m_users.find(userId);
     if (found == m_users.end() || found->second == nullptr) {
         return -1;
@@ -257,6 +269,7 @@ int32_t CTable::StandUp(int32_t userId, int32_t deleteFlag) {
 }
 
 void CTable::RemoveLooker(int32_t userId, int32_t chair) {
+    plat::ScopedLock chairsLock(m_secondLock);  // see Reset
     const auto found = m_users.find(userId);
     if (found != m_users.end()) {
         TableUser* user = found->second;
@@ -274,6 +287,7 @@ void CTable::RemoveLooker(int32_t userId, int32_t chair) {
 }
 
 void CTable::RemoveUser(int32_t userId, int32_t deleteFlag) {
+    plat::ScopedLock chairsLock(m_secondLock);  // see Reset
     if (deleteFlag != 0) {
         const auto found = m_users.find(userId);
         if (found != m_users.end()) {
@@ -868,7 +882,7 @@ void CTable::SnapshotDeposits(int32_t includeOffline) {
     if (!IsRankedGame()) {
         return;
     }
-    std::fill(std::begin(m_depositSnapshots), std::end(m_depositSnapshots), TableDepositSnapshot{});
+    ClearDepositSnapshots();
     for (int32_t c = 0; c < m_chairCount; ++c) {
         const TableUser* player = m_chairPlayers[c];
         if (player == nullptr || (player->offline != 0 && includeOffline == 0)) {

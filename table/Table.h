@@ -405,6 +405,10 @@ protected:
     void HandOverOwnership(const TableUser* leaver);
     void ForgetUser(int32_t userId, TableUser* user, bool deleteUser);
     void ClearHandValues();
+    void ClearDepositSnapshots();
+    void ZeroPlayerTables();
+    void ClearLockedValue();
+    void CountThinkingTime(uint32_t now);
 
     int32_t m_roomId;
     TableRoomSettings m_roomSettings{};

@@ -215,14 +215,19 @@ int32_t CTable::GetCurrentChair() {
     return m_currentChair;
 }
 
+// The turn that ends now is added to the thinking total of its chair.
+void CTable::CountThinkingTime(uint32_t now) {
+    if (IsValidChair(m_currentChair) && m_turnStartTick != 0) {
+        m_thinkingTotals[m_currentChair] += TickSpan(m_turnStartTick, now);
+    }
+}
+
 int32_t CTable::SetCurrentChairTimed(int32_t chair, int32_t seconds) {
     if (!IsValidChair(chair)) {
         return -1;
     }
     const uint32_t now = TableTick();
-    if (IsValidChair(m_currentChair) && m_turnStartTick != 0) {
-        m_thinkingTotals[m_currentChair] += TickSpan(m_turnStartTick, now);
-    }
+    CountThinkingTime(now);
     m_currentChair = chair;
     m_actionTick = now;
     m_turnStartTick = now;
@@ -240,9 +245,7 @@ int32_t CTable::SetCurrentChair(int32_t chair) {
         return -1;
     }
     const uint32_t now = TableTick();
-    if (IsValidChair(m_currentChair) && m_turnStartTick != 0) {
-        m_thinkingTotals[m_currentChair] += TickSpan(m_turnStartTick, now);
-    }
+    CountThinkingTime(now);
     m_currentChair = chair;
     m_actionTick = now;
     m_turnStartTick = now;

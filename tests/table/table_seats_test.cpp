@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "FakeTableClock.h"
 #include "TestRoom.h"
 #include "TestTable.h"
@@ -210,6 +213,26 @@ TEST(TableSeats, OnlineChecksAskTheConnection) {
     EXPECT_FALSE(table.IsChairOnline(2));
     EXPECT_FALSE(table.IsChairOnline(5));
     EXPECT_EQ(table.GetActivePlayerCount(), 3);
+}
+
+TEST(TableSeats, OnlineChecksFromAnotherThreadNeverSeeARemovedUser) {
+    TestRoom room;
+    TestTable table(3);
+    std::atomic<bool> done{false};
+    std::thread poller([&] {
+        while (!done.load()) {
+            table.GetOnlinePlayerCount();
+            table.IsChairOnline(1);
+        }
+    });
+    for (int32_t round = 0; round < 2000; ++round) {
+        TestRoom::User* user = room.NewUser(round + 1, round % 3);
+        table.SitDown(user);
+        table.StandUp(user->userId, 1);
+    }
+    done = true;
+    poller.join();
+    EXPECT_TRUE(table.IsEmpty());
 }
 
 TEST(TableSeats, FullResetDeletesEveryUserAndAttachedObject) {
