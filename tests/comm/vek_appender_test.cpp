@@ -24,7 +24,9 @@ namespace {
 using log4cplus::spi::InternalLoggingEvent;
 
 constexpr uint32_t kLoopback = 0x7F000001;
-constexpr uint32_t kWaitMs = 3000;  // bound of every wait for the appender
+// Bound of every wait for the appender: generous, since the suite runs
+// in parallel under the sanitizers; a passing run never waits this long.
+constexpr uint32_t kWaitMs = 10000;
 
 // One record as it travels: the body after the length word.
 struct Record {
