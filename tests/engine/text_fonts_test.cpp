@@ -1,0 +1,158 @@
+// The text renderer on the installed fonts: a sample sheet written as
+// "text_sample.png" beside the test (to be looked at), and checks that what is
+// drawn has ink where it should.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/TextPainter.h"
+
+namespace {
+
+using Lumarex::TextPainter;
+using Lumarex::TextStyle;
+
+void PutChunk(std::string& out, const char* type, const std::string& data) {
+    uint32_t length = uint32_t(data.size());
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out += char(length >> shift);
+    }
+    std::string body = std::string(type, 4) + data;
+    out += body;
+    uint32_t crc =
+        uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size())));
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out += char(crc >> shift);
+    }
+}
+
+// An RGBA PNG of a BGRA buffer.
+bool WritePng(const char* path, const std::vector<uint8_t>& bgra, int width, int height) {
+    std::string raw;
+    for (int y = 0; y < height; ++y) {
+        raw += '\0';
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = &bgra[(size_t(y) * width + x) * 4];
+            raw += char(p[2]);
+            raw += char(p[1]);
+            raw += char(p[0]);
+            raw += char(p[3]);
+        }
+    }
+    uLongf packedSize = compressBound(uLong(raw.size()));
+    std::string packed(packedSize, '\0');
+    compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+             reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size()));
+    packed.resize(packedSize);
+    std::string header;
+    for (uint32_t v : {uint32_t(width), uint32_t(height)}) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            header += char(v >> shift);
+        }
+    }
+    header += std::string("\x08\x06\x00\x00\x00", 5);
+    std::string png = "\x89PNG\r\n\x1a\n";
+    PutChunk(png, "IHDR", header);
+    PutChunk(png, "IDAT", packed);
+    PutChunk(png, "IEND", "");
+    FILE* file = std::fopen(path, "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    bool ok = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    return std::fclose(file) == 0 && ok;
+}
+
+// A canvas as a plane object has it: opaque background, its own style.
+struct Canvas {
+    int width;
+    int height;
+    std::vector<uint8_t> pixels;
+    TextStyle style{};
+
+    Canvas(int w, int h, uint32_t background) : width(w), height(h), pixels(size_t(w) * h * 4) {
+        for (size_t i = 0; i < pixels.size(); i += 4) {
+            pixels[i] = uint8_t(background >> 16);
+            pixels[i + 1] = uint8_t(background >> 8);
+            pixels[i + 2] = uint8_t(background);
+            pixels[i + 3] = 255;
+        }
+        style.size = 16;
+        style.weight = 400;
+        style.wrap = 1;
+        style.alpha = 255;
+    }
+
+    // The canvas's drawing protocol around the shared renderer.
+    void Draw(TextPainter& painter, int x, int y, const std::string& text) {
+        painter.Lock();
+        TextStyle own;
+        painter.SaveState(own);
+        painter.RestoreState(style);
+        painter.DrawText(pixels.data(), width, height, x, y, text);
+        painter.RestoreState(own);
+        painter.Unlock();
+    }
+
+    // Pixels in the rectangle that differ from the background.
+    int Ink(int left, int top, int right, int bottom) const {
+        int count = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+                const uint8_t* p = &pixels[(size_t(y) * width + x) * 4];
+                const uint8_t* bg = &pixels[0];
+                count += (p[0] != bg[0] || p[1] != bg[1] || p[2] != bg[2]) ? 1 : 0;
+            }
+        }
+        return count;
+    }
+};
+
+// The pixels of a rectangle, each made a zoom x zoom block, for looking closely.
+std::vector<uint8_t> Zoom(const Canvas& canvas, int width, int height, int zoom) {
+    std::vector<uint8_t> out(size_t(width) * zoom * height * zoom * 4);
+    for (int y = 0; y < height * zoom; ++y) {
+        for (int x = 0; x < width * zoom; ++x) {
+            const uint8_t* p = &canvas.pixels[(size_t(y / zoom) * canvas.width + x / zoom) * 4];
+            std::copy(p, p + 4, &out[(size_t(y) * width * zoom + x) * 4]);
+        }
+    }
+    return out;
+}
+
+TEST(TextFonts, SampleSheet) {
+    TextPainter painter;
+    Canvas canvas(900, 600, 0xFFFFFF);
+    int y = 4;
+    auto line = [&](int size, const std::string& text) {
+        canvas.style.size = size;
+        canvas.Draw(painter, 4, y, text);
+        y += size + 5;
+    };
+    for (int size = 12; size <= 22; ++size) {
+        line(size, std::to_string(size) +
+                       "px 宋体 Hello, 斗地主! <c=255>红色</color> <bold>粗体 Bold</bold> "
+                       "<underline>下划线 under</underline> <rgb=0,128,0>绿 green</color> "
+                       "<italic>斜体 italic</italic> <c=16711680>蓝</color>");
+    }
+    for (const char* face : {"黑体", "幼圆"}) {
+        for (int size : {12, 16, 22}) {
+            line(size, std::string("<fontname=") + face + ">" + std::to_string(size) + "px " +
+                           face +
+                           " 底牌 Black dig 叫分 <bold>加倍 Double</bold> "
+                           "<underline>银子 9999</underline> <italic>斜体</italic>");
+        }
+    }
+    line(14,
+         "ASCII: !\"#$%&'()*+,-./0123456789:;=?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
+         "abcdefghijklmnopqrstuvwxyz{|}~");
+    line(14, "全角：，。！？（）【】《》“”…— 一二三四五六七八九十百千万");
+    EXPECT_TRUE(WritePng("text_sample.png", canvas.pixels, canvas.width, canvas.height));
+    EXPECT_TRUE(WritePng("text_sample_zoom.png", Zoom(canvas, 300, 110, 3), 900, 330));
+    EXPECT_GT(canvas.Ink(0, 0, canvas.width, canvas.height), 1000);
+}
+
+}  // namespace

@@ -1,0 +1,545 @@
+// The text renderer's layout and markup on a fake glyph source, whose glyphs
+// mark only two pixels of their cell: the top-left (coverage 200) and the
+// bottom-right (coverage 100). Over a transparent target a glyph's pixels take
+// the coverage as alpha, so every drawn glyph's cell can be read back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/TextPainter.h"
+
+namespace {
+
+using Lumarex::GlyphSource;
+using Lumarex::TextPainter;
+using Lumarex::TextStyle;
+
+constexpr uint8_t kTopLeft = 200;
+constexpr uint8_t kBottomRight = 100;
+
+struct FontCall {
+    std::string face;
+    int size;
+    int weight;
+    bool italic;
+    bool underline;
+};
+
+struct GlyphCall {
+    std::string text;
+    int cellWidth;
+    FontCall font;
+};
+
+struct Log {
+    std::vector<FontCall> fonts;
+    std::vector<GlyphCall> glyphs;
+    std::string Drawn() const {
+        std::string all;
+        for (const GlyphCall& g : glyphs) {
+            all += g.text;
+        }
+        return all;
+    }
+};
+
+class FakeGlyphs : public GlyphSource {
+public:
+    explicit FakeGlyphs(Log& log) : log_(log) {}
+    void SelectFont(const char* face, int32_t size, int32_t weight, bool italic,
+                    bool underline) override {
+        font_ = {face, size, weight, italic, underline};
+        log_.fonts.push_back(font_);
+    }
+    void DrawGlyph(const char* bytes, int32_t count, int32_t cellWidth, uint8_t* bitmap,
+                   int32_t width, int32_t height, int32_t stride) override {
+        log_.glyphs.push_back({std::string(bytes, size_t(count)), cellWidth, font_});
+        int rows = std::min(font_.size, height);
+        int cols = std::min(cellWidth, width);
+        if (rows <= 0 || cols <= 0) {
+            return;
+        }
+        Mark(bitmap, stride, 0, 0, kTopLeft);
+        Mark(bitmap, stride, cols - 1, rows - 1, kBottomRight);
+    }
+
+private:
+    static void Mark(uint8_t* bitmap, int stride, int x, int y, uint8_t value) {
+        uint8_t* p = bitmap + (size_t(y) * stride + x) * 4;
+        p[0] = p[1] = p[2] = value;
+    }
+    Log& log_;
+    FontCall font_{};
+};
+
+struct Point {
+    int x;
+    int y;
+    bool operator==(const Point&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Point& p) {
+    return out << "(" << p.x << "," << p.y << ")";
+}
+
+struct Target {
+    int width;
+    int height;
+    std::vector<uint8_t> pixels;
+    Target(int w, int h)
+        : width(w), height(h), pixels(size_t(std::max(w, 0)) * std::max(h, 0) * 4) {}
+    const uint8_t* At(int x, int y) const { return &pixels[(size_t(y) * width + x) * 4]; }
+    // Pixels whose alpha is `alpha`, in reading order.
+    std::vector<Point> WithAlpha(uint8_t alpha) const {
+        std::vector<Point> found;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (At(x, y)[3] == alpha) {
+                    found.push_back({x, y});
+                }
+            }
+        }
+        return found;
+    }
+    std::vector<Point> Origins() const { return WithAlpha(kTopLeft); }
+    std::vector<Point> Corners() const { return WithAlpha(kBottomRight); }
+};
+
+// A renderer on the fake source with a plane object's default style.
+struct Fixture {
+    Log log;
+    TextPainter painter{std::make_unique<FakeGlyphs>(log)};
+    TextStyle style{};
+
+    explicit Fixture(int size = 10) {
+        style.size = size;
+        style.weight = 400;
+        style.wrap = 1;
+        style.alpha = 255;
+    }
+    // The canvas protocol: the canvas's style in, the renderer's own back.
+    void Draw(Target& target, const std::string& text, int x = 0, int y = 0) {
+        TextStyle own;
+        painter.SaveState(own);
+        painter.RestoreState(style);
+        log.glyphs.clear();
+        painter.DrawText(target.pixels.data(), target.width, target.height, x, y, text);
+        painter.RestoreState(own);
+    }
+    int Measure(int width, const std::string& text) {
+        TextStyle own;
+        painter.SaveState(own);
+        painter.RestoreState(style);
+        int height = painter.MeasureText(width, text);
+        painter.RestoreState(own);
+        return height;
+    }
+    // Draws without restoring, so the style the text left can be read.
+    void DrawRaw(Target& target, const std::string& text) {
+        painter.RestoreState(style);
+        log.glyphs.clear();
+        painter.DrawText(target.pixels.data(), target.width, target.height, 0, 0, text);
+    }
+};
+
+TEST(TextPainter, FreshRendererHasItsInitialStyle) {
+    Log log;
+    TextPainter painter(std::make_unique<FakeGlyphs>(log));
+    EXPECT_EQ(painter.Style().colour, 0xFF7D327Du);
+    EXPECT_EQ(painter.Style().size, 0);
+    EXPECT_EQ(painter.ScriptState(), -1);
+    EXPECT_TRUE(log.fonts.empty());
+}
+
+// Each case: text, target width, the glyph origins in reading order, and the
+// measured height.
+struct LayoutCase {
+    const char* name;
+    std::string text;
+    int width;
+    std::vector<Point> origins;
+    int measured;
+};
+
+class Layout : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(Layout, PlacesGlyphsAndMeasures) {
+    const LayoutCase& c = GetParam();
+    Fixture f(10);
+    Target target(c.width, 100);
+    f.Draw(target, c.text);
+    EXPECT_EQ(target.Origins(), c.origins);
+    EXPECT_EQ(f.Measure(c.width, c.text), c.measured);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextPainter, Layout,
+    ::testing::Values(
+        // Half advance (10 + 1) / 2 = 5, a double-byte character 10.
+        LayoutCase{"one_line", "ab中c", 100, {{0, 0}, {5, 0}, {10, 0}, {20, 0}}, 10},
+        LayoutCase{"line_feed", "ab\ncd", 100, {{0, 0}, {5, 0}, {0, 10}, {5, 10}}, 20},
+        LayoutCase{"empty_last_line_measures_one", "ab\n", 100, {{0, 0}, {5, 0}}, 11},
+        // Drawn lines keep the font height, measured empty lines are 1 high.
+        LayoutCase{"empty_middle_line", "a\n\nb", 100, {{0, 0}, {0, 20}}, 21},
+        LayoutCase{"wraps_before_wide_char",
+                   "ab中文cd",
+                   25,
+                   {{0, 0}, {5, 0}, {10, 0}, {0, 10}, {10, 10}, {15, 10}},
+                   20},
+        LayoutCase{"wraps_ascii",
+                   "abcdefg",
+                   16,
+                   {{0, 0}, {5, 0}, {10, 0}, {0, 10}, {5, 10}, {10, 10}, {0, 20}},
+                   30},
+        LayoutCase{"exact_fit_stays", "abcd", 20, {{0, 0}, {5, 0}, {10, 0}, {15, 0}}, 10},
+        LayoutCase{"byte_80_is_single", "\x80\x81\x40x", 100, {{0, 0}, {5, 0}, {15, 0}}, 10},
+        LayoutCase{"break_tag", "ab<break>cd", 100, {{0, 0}, {5, 0}, {0, 10}, {5, 10}}, 20},
+        LayoutCase{"rowspace_tag", "<rowspace=3>a\nb", 100, {{0, 0}, {0, 13}}, 23},
+        LayoutCase{"pitch_tag", "<pitch=2>ab中c", 100, {{0, 0}, {7, 0}, {16, 0}, {28, 0}}, 10},
+        LayoutCase{"pitch_not_before_line_start",
+                   "<pitch=2>ab\ncd",
+                   100,
+                   {{0, 0}, {7, 0}, {0, 10}, {7, 10}},
+                   20},
+        LayoutCase{
+            "rightmargin_tag", "<rightmargin=10>abcd", 25, {{0, 0}, {5, 0}, {10, 0}, {0, 10}}, 20},
+        // A left margin beyond the line's start moves the line's own start too.
+        LayoutCase{
+            "leftmargin_tag", "<leftmargin=4>abc\nd", 100, {{4, 0}, {9, 0}, {14, 0}, {4, 10}}, 20},
+        LayoutCase{"closing_tags_restore",
+                   "<pitch=5>ab</pitch>cd",
+                   100,
+                   {{0, 0}, {10, 0}, {15, 0}, {20, 0}},
+                   10},
+        LayoutCase{"comment_tags", "a<//><//:note>b", 100, {{0, 0}, {5, 0}}, 10},
+        LayoutCase{"empty_brackets_are_text", "<>", 100, {{0, 0}, {5, 0}}, 10},
+        LayoutCase{"unclosed_tag_is_text", "<c=1", 100, {{0, 0}, {5, 0}, {10, 0}, {15, 0}}, 10}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextPainter, LargerSizeOnLineSharesTheBottom) {
+    Fixture f(15);
+    Target target(100, 100);
+    f.Draw(target, "a<size=30>b");
+    // a is 15 high on a 30-high line, b 30 high; both end on row 29.
+    EXPECT_EQ(target.Origins(), (std::vector<Point>{{8, 0}, {0, 15}}));
+    EXPECT_EQ(target.Corners(), (std::vector<Point>{{7, 29}, {22, 29}}));
+    EXPECT_EQ(f.Measure(100, "a<size=30>b"), 30);
+    ASSERT_EQ(f.log.glyphs.size(), 2u);
+    EXPECT_EQ(f.log.glyphs[0].cellWidth, 8);
+    EXPECT_EQ(f.log.glyphs[1].cellWidth, 15);
+}
+
+TEST(TextPainter, SizeTagWrapsOntoFollowingLineAtItsSize) {
+    Fixture f(10);
+    Target target(20, 100);
+    // Line 1: "ab" at 10 then "c" at 20 (line height 20); "d" wraps to line 2.
+    f.Draw(target, "ab<size=20>cd");
+    EXPECT_EQ(target.Origins(), (std::vector<Point>{{10, 0}, {0, 10}, {5, 10}, {0, 20}}));
+    EXPECT_EQ(f.Measure(20, "ab<size=20>cd"), 40);
+}
+
+TEST(TextPainter, BoldUnderlineItalicSelectFonts) {
+    struct Case {
+        std::string text;
+        int weight;
+        bool italic;
+        bool underline;
+    };
+    const Case cases[] = {
+        {"<bold>x", 700, false, false},           {"<bold=600>x", 600, false, false},
+        {"<bold><underline>x", 700, false, true}, {"<underline><italic>x", 400, true, true},
+        {"<italic><bold>x", 700, false, false},  // bold drops italic
+        {"<bold>a</bold>x", 400, false, false},   {"<underline>a</underline>x", 400, false, false},
+        {"<BOLD;Underline>x", 700, false, true},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        Target target(100, 30);
+        f.Draw(target, c.text);
+        ASSERT_FALSE(f.log.glyphs.empty()) << c.text;
+        const FontCall& font = f.log.glyphs.back().font;
+        EXPECT_EQ(font.weight, c.weight) << c.text;
+        EXPECT_EQ(font.italic, c.italic) << c.text;
+        EXPECT_EQ(font.underline, c.underline) << c.text;
+    }
+}
+
+TEST(TextPainter, FontNameTagSelectsFaceAndRestores) {
+    Fixture f;
+    std::strcpy(f.style.face, "宋体");
+    Target target(100, 30);
+    f.Draw(target, "<fontname=\"黑体\">a</fontname>b");
+    ASSERT_EQ(f.log.glyphs.size(), 2u);
+    EXPECT_EQ(f.log.glyphs[0].font.face, "黑体");
+    EXPECT_EQ(f.log.glyphs[1].font.face, "宋体");
+}
+
+TEST(TextPainter, SizeTagClosesToTheCallsSize) {
+    Fixture f(10);
+    Target target(100, 100);
+    f.Draw(target, "<size=20>a</size>b");
+    ASSERT_EQ(f.log.glyphs.size(), 2u);
+    EXPECT_EQ(f.log.glyphs[0].font.size, 20);
+    EXPECT_EQ(f.log.glyphs[1].font.size, 10);
+    EXPECT_EQ(f.log.glyphs[1].cellWidth, 5);
+}
+
+// Colour of the glyph pixels drawn for the last character of each text.
+TEST(TextPainter, ColourTags) {
+    struct Case {
+        std::string text;
+        uint32_t colour;  // 0x00BBGGRR
+    };
+    const Case cases[] = {
+        {"x", 0x000000},
+        {"<c=255>x", 0x0000FF},
+        {"<color=65280>x", 0x00FF00},
+        {"<rgb=0,0,255>x", 0xFF0000},
+        {"<rgb=257,2,3>x", 0x030201},  // each part's low byte
+        {"<color=255><color=65280></color>x", 0x0000FF},
+        {"<c=255>a</color>x", 0x000000},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        Target target(100, 30);
+        f.Draw(target, c.text);
+        std::vector<Point> origins = target.Origins();
+        ASSERT_FALSE(origins.empty()) << c.text;
+        const uint8_t* p = target.At(origins.back().x, origins.back().y);
+        uint32_t colour = uint32_t(p[2]) | uint32_t(p[1]) << 8 | uint32_t(p[0]) << 16;
+        EXPECT_EQ(colour, c.colour) << c.text;
+    }
+}
+
+TEST(TextPainter, RefusedTagsAreDrawnAsText) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"<rgb=1,2>", "<rgb=1,2>"},    // two parts
+        {"<rgb=1,2,>", "<rgb=1,2,>"},  // an empty last part is no part
+        {"<size = 12>", "<size=12>"},  // spaces belong to the name (and are not drawn)
+        {"<unknown>", "<unknown>"},
+        {"<//comment>", "<//comment>"},  // a comment needs "//" alone or "//:"
+        {"<script x>", "<scriptx>"},     // the first word ends at ':' only
+        {"<bold;nosuch;c=255>x", "x"},   // refused after one applied: accepted
+        {"a<<c=255>b", "a<b"},
+    };
+    for (const auto& [text, drawn] : cases) {
+        Fixture f;
+        Target target(400, 30);
+        f.Draw(target, text);
+        EXPECT_EQ(f.log.Drawn(), drawn) << text;
+    }
+}
+
+TEST(TextPainter, TagOfMoreThan255BytesIsText) {
+    Fixture f;
+    Target target(5000, 30);
+    std::string value(252, '1');  // "c=", 252 digits and ";x": 256 bytes of tag text
+    std::string tag = "<c=" + value + ";x>";
+    f.Draw(target, tag);
+    EXPECT_EQ(f.log.Drawn(), tag);
+    std::string shorter = "<c=" + std::string(253, '1') + ">";  // 255 bytes
+    f.Draw(target, shorter + "y");
+    EXPECT_EQ(f.log.Drawn(), "y");
+}
+
+TEST(TextPainter, ScriptTagsAreCollected) {
+    Fixture f;
+    Target target(100, 30);
+    f.painter.ClearScripts();
+    f.Draw(target, "a<Script:Run(1)>b");
+    EXPECT_EQ(f.log.Drawn(), "ab");
+    ASSERT_FALSE(f.painter.Scripts().empty());
+    EXPECT_EQ(f.painter.Scripts().front(), "script:run(1)");
+    EXPECT_EQ(f.painter.ScriptState(), 0);
+    f.painter.ClearScripts();
+    EXPECT_TRUE(f.painter.Scripts().empty());
+    EXPECT_EQ(f.painter.ScriptState(), -1);
+}
+
+TEST(TextPainter, SpaceIsDrawnOnlyWhenUnderlined) {
+    Fixture f;
+    Target target(100, 30);
+    f.Draw(target, "a b");
+    EXPECT_EQ(f.log.Drawn(), "ab");
+    EXPECT_EQ(target.Origins(), (std::vector<Point>{{0, 0}, {10, 0}}));
+    Target underlined(100, 30);
+    f.Draw(underlined, "<underline>a b");
+    EXPECT_EQ(f.log.Drawn(), "a b");
+}
+
+TEST(TextPainter, WithoutWrapTheLineIsCutAndTheStyleRestored) {
+    Fixture f;
+    f.style.wrap = 0;
+    Target target(17, 30);
+    f.DrawRaw(target, "a<c=255;pitch=0>bcdef");
+    EXPECT_EQ(f.log.Drawn(), "abc");
+    EXPECT_EQ(f.painter.Style().colour, 0u);
+    EXPECT_EQ(f.painter.ResultHeight(), 0);
+}
+
+TEST(TextPainter, DrawingStopsAtTheHeightLimit) {
+    Fixture f;
+    Target target(10, 25);  // two 10-pixel lines fit
+    f.Draw(target, "abcdefgh");
+    EXPECT_EQ(f.log.Drawn(), "abcd");
+    EXPECT_EQ(f.Measure(10, "abcdefgh"), 40);
+}
+
+TEST(TextPainter, CompletedCallLeavesTheStyleAsTheTagsSetIt) {
+    Fixture f;
+    Target target(100, 30);
+    f.DrawRaw(target, "<c=255;pitch=3>ab");
+    EXPECT_EQ(f.painter.Style().colour, 255u);
+    EXPECT_EQ(f.painter.Style().pitch, 3);
+    EXPECT_EQ(f.painter.ResultHeight(), 10);
+}
+
+TEST(TextPainter, DrawsFromTheGivenPointAndLaterLinesFromTheLeftMargin) {
+    Fixture f;
+    f.style.leftMargin = 3;
+    Target target(30, 40);
+    f.Draw(target, "abcdef", 12, 5);
+    EXPECT_EQ(target.Origins(),
+              (std::vector<Point>{{12, 5}, {17, 5}, {22, 5}, {3, 15}, {8, 15}, {13, 15}}));
+}
+
+TEST(TextPainter, BlendsOverOpaquePixelsAndCopiesOverTransparentOnes) {
+    Fixture f;
+    f.style.colour = 0x0000FF;  // red
+    Target target(20, 20);
+    // The right half is opaque grey 0x40.
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 10; x < 20; ++x) {
+            uint8_t* p = &target.pixels[(size_t(y) * 20 + x) * 4];
+            p[0] = p[1] = p[2] = 0x40;
+            p[3] = 0x30;
+        }
+    }
+    f.Draw(target, "ab<c=255>c");  // a at 0, b at 5, c at 10
+    const uint8_t* copied = target.At(0, 0);
+    EXPECT_EQ(copied[0], 0);
+    EXPECT_EQ(copied[2], 255);
+    EXPECT_EQ(copied[3], kTopLeft);
+    const uint8_t* blended = target.At(10, 0);
+    EXPECT_EQ(blended[0], (0 * kTopLeft + 0x40 * (255 - kTopLeft)) >> 8);
+    EXPECT_EQ(blended[2], (255 * kTopLeft + 0x40 * (255 - kTopLeft)) >> 8);
+    EXPECT_EQ(blended[3], kTopLeft);  // the larger alpha
+}
+
+TEST(TextPainter, AlphaScalesCoverage) {
+    Fixture f;
+    f.style.alpha = 128;
+    Target target(20, 20);
+    f.Draw(target, "a");
+    EXPECT_EQ(target.At(0, 0)[3], (kTopLeft * 128) >> 8);
+}
+
+TEST(TextPainter, SizeOf300OrMoreDrawsNothing) {
+    Fixture f(300);
+    Target target(1000, 1000);
+    f.Draw(target, "a");
+    EXPECT_TRUE(f.log.glyphs.empty());
+    EXPECT_EQ(f.Measure(1000, "a"), 0);
+    f.style.size = 299;
+    f.Draw(target, "a");
+    EXPECT_EQ(f.log.glyphs.size(), 1u);
+}
+
+TEST(TextPainter, SetFontClampsAndSkipsUnchangedFonts) {
+    Fixture f;
+    f.painter.SetFont(400, 400, "宋体", false, false);
+    EXPECT_EQ(f.painter.Style().size, 300);
+    EXPECT_EQ(f.painter.Style().wideAdvance, 300);
+    EXPECT_EQ(f.painter.HalfAdvance(), 150);
+    size_t calls = f.log.fonts.size();
+    f.painter.SetFont(300, 400, "宋体", false, false);
+    EXPECT_EQ(f.log.fonts.size(), calls);
+    f.painter.SetFont(20, 400, "宋体", false, false);
+    f.painter.SetFont(20, 400, "宋体", false, false);
+    EXPECT_EQ(f.log.fonts.size(), calls + 1);
+}
+
+TEST(TextPainter, RestoredCanvasStyleGetsTheFontsAdvance) {
+    Fixture f(14);
+    f.style.wideAdvance = 0;  // as a canvas's style has it
+    f.painter.RestoreState(f.style);
+    EXPECT_EQ(f.painter.Style().wideAdvance, 14);
+    EXPECT_EQ(f.painter.HalfAdvance(), 7);
+}
+
+// Bad input: nothing is read past the text or written past the buffer (the
+// sanitizers watch), and what can be drawn is drawn.
+TEST(TextPainter, LoneLeadByteAtTheEndIsNotReadPast) {
+    Fixture f;
+    Target target(100, 30);
+    const char bytes[] = {'a', 'b', '\xB0'};
+    auto text = std::make_unique<char[]>(3);
+    std::copy(bytes, bytes + 3, text.get());
+    f.painter.RestoreState(f.style);
+    f.painter.DrawText(target.pixels.data(), target.width, target.height, 0, 0,
+                       std::string_view(text.get(), 3));
+    EXPECT_EQ(f.log.Drawn(), "ab");
+    EXPECT_EQ(f.painter.MeasureText(100, std::string_view(text.get(), 3)), 10);
+    EXPECT_EQ(f.painter.MeasureText(100, std::string_view(text.get() + 2, 1)), 1);
+}
+
+TEST(TextPainter, ZeroAndNegativeBoxesDrawNothing) {
+    for (auto [width, height] : {std::pair{0, 0}, {0, 20}, {20, 0}, {-5, 20}, {20, -5}, {-3, -3}}) {
+        Fixture f;
+        Target target(std::max(width, 1), std::max(height, 1));
+        f.painter.RestoreState(f.style);
+        f.painter.DrawText(target.pixels.data(), width, height, 0, 0, "abc中文");
+        EXPECT_TRUE(target.Origins().empty()) << width << "x" << height;
+        f.painter.MeasureText(width, "abc中文");
+    }
+}
+
+TEST(TextPainter, CharacterWiderThanEveryLineStopsMeasuring) {
+    Fixture f(40);
+    // 40 pixels never fit in 30: measuring ends instead of adding lines.
+    EXPECT_EQ(f.Measure(30, "中"), 1);
+    f.style.pitch = 90;  // the spacing alone overflows every line
+    EXPECT_GT(f.Measure(100, "ab"), 0);
+}
+
+TEST(TextPainter, HugeTagNumbersDoNotOverflow) {
+    Fixture f;
+    Target target(100, 100);
+    f.Draw(target,
+           "<pitch=2147483647>ab<leftmargin=-2147483648;rowspace=2147483647>\ncd"
+           "<rightmargin=-2147483648>ef<size=-5>gh<size=99999999999>ij");
+    f.Measure(100, "<pitch=-2147483648>ab<break><rowspace=-2147483648>\n\ncd");
+    SUCCEED();
+}
+
+TEST(TextPainter, LongTextIsCutAtTheBoxAndMeasuredWhole) {
+    Fixture f;
+    std::string text;
+    for (int i = 0; i < 5000; ++i) {
+        text += i % 3 == 0 ? "中" : "a<c=255>";
+    }
+    Target target(50, 50);
+    f.Draw(target, text);
+    EXPECT_FALSE(f.log.glyphs.empty());
+    EXPECT_GT(f.Measure(50, text), 1000);
+}
+
+TEST(TextPainter, ParseTagDirectly) {
+    Fixture f;
+    f.painter.RestoreState(f.style);
+    EXPECT_TRUE(f.painter.ParseTag("size=20", 7));
+    EXPECT_EQ(f.painter.Style().size, 20);
+    EXPECT_FALSE(f.painter.ParseTag("", 0));
+    EXPECT_FALSE(f.painter.ParseTag("  ", 2));
+    EXPECT_TRUE(f.painter.ParseTag(" ;pitch=4;;", 11));
+    EXPECT_EQ(f.painter.Style().pitch, 4);
+    EXPECT_TRUE(f.painter.ApplyTagAttribute("rowspace", "7"));
+    EXPECT_EQ(f.painter.Style().rowspace, 7);
+    EXPECT_FALSE(f.painter.ApplyTagAttribute("", ""));
+}
+
+}  // namespace
