@@ -1,0 +1,14 @@
+// The main window of the calling UI thread: the owner of the engine's fault
+// message boxes. The application registers its main window on the thread
+// that runs it.
+#pragma once
+
+#include "platform/MessageQueue.h"
+
+namespace Lumarex {
+
+// The registered main window of the calling thread, or 0 when it has none.
+plat::WindowHandle GetAppMainWnd();
+void SetAppMainWnd(plat::WindowHandle window);
+
+}  // namespace Lumarex

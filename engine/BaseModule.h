@@ -1,0 +1,81 @@
+// The base of every engine module: its tick interval and flags, and the ring
+// its engine messages wait in until the module drains them.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <vector>
+
+#include "engine/CoreMessage.h"
+
+namespace Lumarex {
+
+class GameCore;
+
+// Module flags.
+enum : uint32_t {
+    kModuleTicking = 0x1,     // Update runs on the module's interval
+    kModuleNoLoad = 0x2,      // LoadModule does not call Load
+    kModuleProtected = 0x40,  // a fault switches the module off instead of ending the frame
+};
+
+class BaseModule {
+public:
+    BaseModule();
+    virtual ~BaseModule() = default;
+    BaseModule(const BaseModule&) = delete;
+    BaseModule& operator=(const BaseModule&) = delete;
+
+    // Prepares the module after it joined the core; 0 is a failure.
+    virtual int Load() { return 1; }
+    // Releases what Load and later work acquired; called before deletion.
+    virtual int Unload() { return 1; }
+    // The module's work for one tick.
+    virtual int Update() = 0;
+    virtual int GetId() = 0;
+    virtual const char* GetName() = 0;
+    // Handles one message; LUMAREX_RETURN_OK means handled.
+    virtual int OnMessage(uint32_t type, uintptr_t data, uint32_t param) = 0;
+    // Most messages that may wait in the ring.
+    virtual uint32_t GetQueueLimit() { return 8192; }
+
+    // When ticking and more than the interval has passed since the last tick
+    // (unsigned 32-bit difference), remembers `now` and runs Update. Answers
+    // 0 when not ticking, else 1.
+    int Tick(uint32_t now);
+
+    GameCore* GetCore() const { return core_; }
+    uint32_t GetLastTickTime() const { return lastTick_; }
+    void SetTickInterval(uint32_t ms) { tickInterval_ = ms; }
+    uint32_t GetFlags() const { return flags_; }
+
+    BaseModule* FindModule(uint32_t id);
+    bool SendMessage(uint32_t target, uint32_t type, uintptr_t data, uint32_t param);
+    void PostMessage(uint32_t target, uint32_t type, uintptr_t data, uint32_t param);
+
+    // Moves this module's messages from the core's list into the ring; drops
+    // what waits beyond the queue limit first. Answers the number moved.
+    uint32_t DistributeMessages(std::list<CoreMessage>& list);
+    // Hands every message in the ring to OnMessage.
+    void DrainMessages();
+    uint32_t PendingMessages() const { return stored_; }
+
+protected:
+    uint32_t flags_ = 0;
+
+private:
+    friend class GameCore;
+
+    void Store(const CoreMessage& message);
+
+    int32_t refCount_ = 0;
+    uint32_t tickInterval_ = 10;
+    uint32_t lastTick_ = 0;
+    std::vector<CoreMessage> ring_;
+    uint32_t read_ = 0;
+    uint32_t write_ = 0;
+    uint32_t stored_ = 0;
+    GameCore* core_ = nullptr;
+};
+
+}  // namespace Lumarex

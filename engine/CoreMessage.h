@@ -1,0 +1,58 @@
+// The engine's module protocol: the message record modules exchange through
+// the core, the module ids, the message types and the core's return codes.
+#pragma once
+
+#include <cstdint>
+
+namespace Lumarex {
+
+// One engine message. `data` holds a pointer or a 32-bit value, as the type
+// says; on this 64-bit build it is pointer-sized, so the record is larger
+// than its original 16 bytes (it never leaves the process).
+struct CoreMessage {
+    uint32_t target = 0;  // module id of the receiver; 0 = the core itself
+    uint32_t type = 0;
+    uintptr_t data = 0;
+    uint32_t param = 0;
+};
+
+// Module ids. 1010 is the address of error reports; no such module exists,
+// so reports sent there fail and reports posted there stay queued.
+enum : uint32_t {
+    LUMAREX_MODULE_CORE = 0,
+    LUMAREX_MODULE_RESOURCE = 1001,
+    LUMAREX_MODULE_OBJECT = 1002,
+    LUMAREX_MODULE_PAINT = 1003,
+    LUMAREX_MODULE_MUSIC = 1004,
+    LUMAREX_MODULE_INPUT = 1005,
+    LUMAREX_MODULE_ERROR = 1010,
+};
+
+// Message types handled by the core and sent to the error sink. The
+// modules' own types are declared with the modules.
+enum : uint32_t {
+    LUMAREX_MSG_ERROR = 1002,             // data: the failing module's id, an error text, or 0
+    LUMAREX_MSG_MODULE_DUPLICATE = 1003,  // data: pointer to the module id
+    LUMAREX_MSG_MODULE_INIT_FAILED = 1004,
+    LUMAREX_MSG_QUEUE_OVERFLOW = 1005,  // data: the module id as a value
+    LUMAREX_MSG_UNSUPPORTED_DEPTH = 1006,
+    LUMAREX_MSG_ENABLE_TICK = 1008,    // to the core; data: pointer to a module id
+    LUMAREX_MSG_DISABLE_TICK = 1009,   // to the core; data: pointer to a module id
+    LUMAREX_MSG_LOAD_MODULE = 1010,    // to the core; data: the module object
+    LUMAREX_MSG_UNLOAD_MODULE = 1011,  // to the core; data: pointer to a module id
+};
+
+// Return codes of the core ("FAILD" is spelled as the callers know it).
+enum : int32_t {
+    LUMAREX_RETURN_OK = 10000,
+    LUMAREX_RETURN_MODULE_CRASH = -99999,
+    LUMAREX_RETURN_MODULE_NOT_FOUND = -99998,
+    LUMAREX_RETURN_MODULE_INITIAL_FAILD = -99997,
+};
+
+template <class T>
+uintptr_t MessageData(T* pointer) {
+    return reinterpret_cast<uintptr_t>(pointer);
+}
+
+}  // namespace Lumarex
