@@ -1,0 +1,424 @@
+#include "comm/SocketClient.h"
+
+#include "comm/PackFlags.h"
+#include "comm/Packager.h"
+#include "comm/PacketCodec.h"
+#include "platform/Clock.h"
+
+namespace {
+
+// Process-wide: every Open takes the next value as its connection id, so
+// packets posted under an older connection are recognised and dropped.
+std::atomic<int32_t> connectionCounter{0};
+
+// A send that finds the socket full waits this long for room each time.
+constexpr uint32_t kSendStallMs = 1000;
+// WaitThreadReady: 51 tries of 100 ms in the original loop.
+constexpr uint32_t kThreadReadyWaitMs = 5100;
+// Shutdown waits this long in all for requests in flight.
+constexpr int kInFlightWaits = 30;
+constexpr uint32_t kInFlightWaitMs = 100;
+
+}  // namespace
+
+bool RegisterSocketWindowClass() {
+    return true;
+}
+void UnregisterSocketWindowClass() {}
+
+std::string FormatPeerKey(const char* host, int32_t port) {
+    return std::string(host != nullptr ? host : "") + ":" + std::to_string(port);
+}
+
+CSocketClient::CSocketClient(const uint8_t* key, uint32_t keyBits, uint32_t encryptFlags,
+                             uint32_t compressFlags, int32_t alwaysCrc, int32_t maxSegment)
+    : CPacketChannel(key, keyBits, encryptFlags, compressFlags, alwaysCrc, maxSegment) {}
+
+CSocketClient::~CSocketClient() {
+    CSocketClient::Shutdown();
+}
+
+int CSocketClient::CreateAndOpen(const char* host, int32_t port, int32_t connectTimeoutS,
+                                 plat::WindowHandle ownerWindow, uint32_t ownerThreadId,
+                                 int32_t greetingMode, const uint8_t* hello, uint32_t helloLength,
+                                 uint32_t greetingWaitMs, int32_t socketKind) {
+    return Open(CreateSocket(socketKind), ownerWindow, ownerThreadId, greetingMode, hello,
+                helloLength, greetingWaitMs, host, port, connectTimeoutS, 0);
+}
+
+int CSocketClient::OpenConnected(plat::SocketHandle socket, plat::WindowHandle ownerWindow,
+                                 uint32_t ownerThreadId, int32_t greetingMode, const uint8_t* hello,
+                                 uint32_t helloLength, uint32_t greetingWaitMs, const char* host,
+                                 int32_t port, int32_t connectTimeoutS) {
+    return Open(socket, ownerWindow, ownerThreadId, greetingMode, hello, helloLength,
+                greetingWaitMs, host, port, connectTimeoutS, 1);
+}
+
+int CSocketClient::Open(plat::SocketHandle socket, plat::WindowHandle ownerWindow,
+                        uint32_t ownerThreadId, int32_t greetingMode, const uint8_t* hello,
+                        uint32_t helloLength, uint32_t greetingWaitMs, const char* host,
+                        int32_t port, int32_t connectTimeoutS, int32_t skipConnect) {
+    if (ownerWindow != 0 && ownerThreadId != 0) {
+        plat::CloseSocket(socket);  // the client owns what it was given
+        return 0;
+    }
+    if (workerRunning_ || socket_ != plat::kInvalidSocket) {
+        Shutdown();
+    }
+    ownerWindow_ = ownerWindow;
+    ownerThreadId_ = ownerThreadId;
+    greetingMode_ = greetingMode;
+    quitEvent_.Reset();
+    quitWake_.Clear();
+    readyEvent_.Reset();
+    broken_ = false;
+    peerClosed_ = false;
+    receiveFailed_ = false;
+    socket_ = socket;
+    SetConnectionId(++connectionCounter);
+
+    auto fail = [this] {
+        Shutdown();
+        return 0;
+    };
+    if (socket_ == plat::kInvalidSocket || !Connect(host, port, connectTimeoutS, skipConnect) ||
+        !CreatePeer(host, port)) {
+        return fail();
+    }
+    if (greetingMode == 0 && !SendRaw(hello, helloLength, host, port)) {
+        return fail();
+    }
+    workerRunning_ = true;
+    if (!worker_.Start([this] { ThreadProc(); }) || !WaitThreadReady()) {
+        return fail();
+    }
+    if (greetingMode != 0) {
+        // The connection stays open whatever the greeting wait gives.
+        return WaitPeerEvent(greetingWaitMs, host, port);
+    }
+    return 1;
+}
+
+plat::SocketHandle CSocketClient::CreateSocket(int32_t) {
+    return plat::CreateTcpSocket();
+}
+
+int CSocketClient::Connect(const char* host, int32_t port, int32_t timeoutS, int32_t skip) {
+    if (skip) {
+        return 1;
+    }
+    plat::Ipv4Endpoint target;
+    if (port < 0 || port > 0xFFFF ||
+        !plat::ResolveIpv4(host != nullptr ? host : "", static_cast<uint16_t>(port), target)) {
+        return 0;
+    }
+    // Non-blocking, and the outcome comes from the socket's error, so a
+    // refused connect is a failure rather than a writable socket.
+    uint32_t timeoutMs = timeoutS > 0 ? static_cast<uint32_t>(timeoutS) * 1000 : 0;
+    return plat::ConnectWithTimeout(socket_, target, timeoutMs, &quitWake_) == 0 ? 1 : 0;
+}
+
+int CSocketClient::WaitThreadReady() {
+    return plat::WaitAny({&quitEvent_, &readyEvent_}, kThreadReadyWaitMs) == 1 ? 1 : 0;
+}
+
+void CSocketClient::Shutdown() {
+    quitEvent_.Set();
+    quitWake_.Set();
+    // Every wait of the worker ends on the quit signal, so this join is short;
+    // it must end before anything the worker uses is freed.
+    if (worker_.IsStarted()) {
+        worker_.Join(plat::kInfinite);
+        worker_ = plat::Thread();
+    }
+    workerRunning_ = false;
+
+    BlockPeers();
+    for (int i = 0; i < kInFlightWaits && inFlight_.load() > 0; ++i) {
+        plat::SleepMs(kInFlightWaitMs);
+    }
+    {
+        // No frame is half-way out when the socket closes.
+        plat::ScopedLock lock(sendLock_);
+        plat::CloseSocket(socket_);
+        socket_ = plat::kInvalidSocket;
+    }
+    SetConnectionId(0);
+    receivedTotal_ = 0;
+    readCount_ = 0;
+    DestroyPeers();
+    inFlight_ = 0;
+}
+
+void CSocketClient::ShutdownWait() {
+    Shutdown();
+}
+
+int CSocketClient::IsConnected() {
+    return plat::IsSocketConnected(socket_) ? 1 : 0;
+}
+
+void CSocketClient::BlockPeers() {
+    plat::ScopedLock lock(peerLock_);
+    for (auto& [key, peer] : peers_) {
+        ++peer->blockCount;
+    }
+}
+
+void CSocketClient::DestroyPeers() {
+    std::map<std::string, std::shared_ptr<CSocketPeer>> gone;
+    {
+        plat::ScopedLock lock(peerLock_);
+        gone.swap(peers_);
+    }
+    for (auto& [key, peer] : gone) {
+        peer->Reset();
+    }
+}
+
+std::shared_ptr<CSocketPeer> CSocketClient::CreatePeer(const char* host, int32_t port) {
+    auto peer = std::make_shared<CSocketPeer>();
+    peer->responseEvent = std::make_unique<plat::Event>(true, false);
+    std::shared_ptr<CSocketPeer> old;
+    {
+        plat::ScopedLock lock(peerLock_);
+        std::shared_ptr<CSocketPeer>& slot = peers_[FormatPeerKey(host, port)];
+        old = std::move(slot);
+        slot = peer;
+    }
+    if (old) {
+        old->Reset();
+    }
+    return peer;
+}
+
+std::shared_ptr<CSocketPeer> CSocketClient::FindPeer(const char* host, int32_t port) {
+    plat::ScopedLock lock(peerLock_);
+    auto found = peers_.find(FormatPeerKey(host, port));
+    return found != peers_.end() ? found->second : nullptr;
+}
+
+std::shared_ptr<CSocketPeer> CSocketClient::FirstPeer() {
+    plat::ScopedLock lock(peerLock_);
+    return peers_.empty() ? nullptr : peers_.begin()->second;
+}
+
+std::shared_ptr<CSocketPeer> CSocketClient::PeerOrFirst(const char* host, int32_t port) {
+    std::shared_ptr<CSocketPeer> peer = FindPeer(host, port);
+    return peer ? peer : FirstPeer();
+}
+
+CSocketPeer* CSocketClient::PeerForSend(const char* host, int32_t port) {
+    return PeerOrFirst(host, port).get();
+}
+
+// ------------------------------------------------------------ worker thread
+
+void CSocketClient::ThreadProc() {
+    readyEvent_.Set();
+    bool reading = true;
+    for (;;) {
+        // A connection that ended or went bad is no longer read; the worker
+        // then only waits for Shutdown.
+        plat::SocketHandle watched = reading ? socket_ : plat::kInvalidSocket;
+        uint32_t ready = plat::WaitSocket(watched, plat::kReadable, plat::kInfinite, &quitWake_);
+        if (ready & plat::kWoken) {
+            break;
+        }
+        if (!(ready & (plat::kReadable | plat::kHangup | plat::kSocketFailed))) {
+            continue;
+        }
+        bool ok = OnReadable() != 0;
+        if (broken_) {
+            reading = false;  // a sender has already reported the connection
+        } else if (receiveFailed_ || !ok) {
+            // A bad frame leaves the stream unreadable: report it once.
+            NotifyError();
+            reading = false;
+        } else if (peerClosed_) {
+            NotifyClosed();
+            reading = false;
+        }
+    }
+    workerRunning_ = false;
+}
+
+int CSocketClient::OnReadable() {
+    int32_t reads = ++readCount_;
+    std::vector<CSocketPeer*> received;
+    receivedTotal_ += static_cast<int32_t>(ReceiveAll(received));
+    for (CSocketPeer* peer : received) {
+        if (reads == 1 && OnFirstRead(*peer)) {
+            peer->receiveBuffer.Clear();
+            continue;
+        }
+        if (!CutReceivedFrames(*peer)) {
+            return 0;
+        }
+    }
+    return 1;
+}
+
+long CSocketClient::Recv(plat::SocketHandle socket, uint8_t* buffer, uint32_t size) {
+    return plat::SocketRecv(socket, buffer, size);
+}
+
+uint32_t CSocketClient::ReceiveAll(std::vector<CSocketPeer*>& received) {
+    uint32_t total = 0;
+    std::vector<uint8_t> chunk;
+    while (GetRecvChunkSize() > 0) {
+        chunk.resize(static_cast<size_t>(GetRecvChunkSize()));
+        long got = Recv(socket_, chunk.data(), static_cast<uint32_t>(chunk.size()));
+        if (got == 0) {
+            peerClosed_ = true;
+            break;
+        }
+        if (got < 0) {
+            receiveFailed_ = plat::LastSocketError() != plat::kSocketWouldBlock;
+            break;
+        }
+        total += static_cast<uint32_t>(got);
+        // The worker is joined before the peers are freed, so the raw
+        // pointers stay valid for this call.
+        CSocketPeer* peer = PeerOrFirst("", 0).get();
+        if (peer == nullptr) {
+            continue;
+        }
+        if (!InterceptReceived(*peer, chunk.data(), static_cast<uint32_t>(got))) {
+            peer->receiveBuffer.Append(chunk.data(), static_cast<uint32_t>(got));
+        }
+        if (received.empty() || received.back() != peer) {
+            received.push_back(peer);
+        }
+    }
+    return total;
+}
+
+int CSocketClient::WaitPeerEvent(uint32_t waitMs, const char* host, int32_t port) {
+    std::shared_ptr<CSocketPeer> peer = FindPeer(host, port);
+    if (!peer) {
+        return 0;
+    }
+    if (plat::WaitAny({&quitEvent_, peer->responseEvent.get()}, waitMs) != 1) {
+        return 0;
+    }
+    peer->responseEvent->Reset();
+    return 1;
+}
+
+int CSocketClient::OnFirstRead(CSocketPeer& peer) {
+    if (greetingMode_ == 0) {
+        return 0;
+    }
+    peer.responseEvent->Set();
+    return 1;
+}
+
+// ------------------------------------------------------------------ sending
+
+int CSocketClient::SendSegments(CBuffer& pieces, int32_t responseExpected, int32_t crcFlag,
+                                const char* host, int32_t port, int32_t* serialOut) {
+    plat::ScopedLock lock(sendLock_);
+    return CPacketChannel::SendSegments(pieces, responseExpected, crcFlag, host, port, serialOut);
+}
+
+int CSocketClient::SendRaw(const uint8_t* data, uint32_t length, const char* host, int32_t port) {
+    plat::ScopedLock lock(sendLock_);
+    return CPacketChannel::SendRaw(data, length, host, port);
+}
+
+uint32_t CSocketClient::SendBuffer(CBuffer& buffer, const char*, int32_t) {
+    const uint32_t size = buffer.GetSize();
+    if (broken_) {
+        return 0;
+    }
+    size_t sent = plat::SendAll(socket_, buffer.GetData(), size, kSendStallMs, &quitWake_);
+    buffer.RemoveFront(static_cast<uint32_t>(sent));
+    if (sent != size) {
+        BreakConnection();
+    }
+    return static_cast<uint32_t>(sent);
+}
+
+void CSocketClient::BreakConnection() {
+    if (broken_.exchange(true)) {
+        return;
+    }
+    BlockPeers();
+    plat::ShutdownSocket(socket_);
+    // Shutdown in progress, or the hello of an Open that is failing anyway:
+    // nobody is to be told.
+    if (workerRunning_ && !quitEvent_.IsSet()) {
+        NotifyError();
+    }
+}
+
+int CSocketClient::SendPackedRequest(const _tagMSG_CONTEXT* context, const _tagMSG_PACKET* packet,
+                                     _tagMSG_PACKET* response, int32_t* timedOut,
+                                     uint32_t timeoutMs, uint32_t encryptFlagsOverride,
+                                     uint32_t compressFlagsOverride, int32_t crcFlag,
+                                     const char* host, int32_t port) {
+    ++inFlight_;
+    struct InFlight {
+        std::atomic<int32_t>& count;
+        ~InFlight() { --count; }
+    } inFlight{inFlight_};
+
+    int32_t ignored = 0;
+    int32_t& timedOutFlag = timedOut != nullptr ? *timedOut : ignored;
+    timedOutFlag = 0;
+    // Held for the whole call, so the peer outlives a Shutdown that gives up
+    // waiting for this request.
+    std::shared_ptr<CSocketPeer> peer = PeerOrFirst(host, port);
+    if (!peer || peer->blockCount.load() > 0 || context == nullptr || packet == nullptr ||
+        packet->length < 0 || (packet->length > 0 && packet->data == nullptr)) {
+        return 0;
+    }
+
+    CBuffer pieces;
+    {
+        CBuffer plain;
+        BuildPlainPacket(*packet, plain);
+        CPackager packager(key_, keyBits_,
+                           encryptFlagsOverride != 0 ? encryptFlagsOverride : encryptFlags_,
+                           compressFlagsOverride != 0 ? compressFlagsOverride : compressFlags_);
+        if (!packager.Process(plain, PACK_DIRECTION_PACK)) {
+            return 0;
+        }
+        Split(plain, pieces, maxSegment_);
+    }
+    peer->responseEvent->Reset();
+    const int32_t responseExpected = context->responseExpected;
+    int32_t serial = 0;
+    if (!SendSegments(pieces, responseExpected, crcFlag, host, port, &serial)) {
+        return 0;
+    }
+    if (!responseExpected) {
+        return 1;
+    }
+
+    const uint32_t start = plat::TickCount();
+    for (;;) {
+        uint32_t elapsed = plat::TickCount() - start;
+        uint32_t left = elapsed < timeoutMs ? timeoutMs - elapsed : 0;
+        if (plat::WaitAny({&quitEvent_, peer->responseEvent.get()}, left) != 1) {
+            timedOutFlag = 1;
+            return 0;
+        }
+        plat::ScopedLock lock(peer->pendingLock);
+        if (peer->pendingResponseSerial == serial) {
+            if (response != nullptr) {
+                *response = peer->pendingResponse;  // the block moves to the caller
+            } else {
+                FreePacketData(&peer->pendingResponse);
+            }
+            peer->pendingResponse = {};
+            peer->pendingResponseSerial = 0;
+            return 1;
+        }
+        // The late response of an earlier request: never this one's. The
+        // event is reset under the lock the worker stores under, so a
+        // response stored after this check still wakes the wait.
+        peer->responseEvent->Reset();
+    }
+}
