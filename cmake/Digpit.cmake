@@ -5,12 +5,25 @@
 # superset: every GBK character has the same bytes in both, and the standard
 # library's own headers (<chrono> spells a micro sign) only compile with a
 # character set that can encode every character they use.
-add_compile_options(-Wall -Wextra -finput-charset=UTF-8 -fexec-charset=GB18030)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # clang knows no execution character set but UTF-8; its one use here is the
+  # fuzz tree, where literal text keeps its UTF-8 bytes.
+  add_compile_options(-Wall -Wextra)
+else()
+  add_compile_options(-Wall -Wextra -finput-charset=UTF-8 -fexec-charset=GB18030)
+endif()
 
 if(DIGPIT_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(DIGPIT_FUZZ)
+  # Every library is instrumented for coverage; only the targets link the
+  # fuzzer's main (tests/fuzz/CMakeLists.txt).
+  add_compile_options(-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer -g)
+  add_link_options(-fsanitize=address)
 endif()
 
 find_package(Threads REQUIRED)

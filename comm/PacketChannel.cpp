@@ -1,5 +1,6 @@
 #include "comm/PacketChannel.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "comm/Frame.h"
@@ -162,6 +163,13 @@ int CPacketChannel::AppendFragment(CBuffer& buffer, const uint8_t* body,
         buffer.Append(context, sizeof(context));
     }
     const uint32_t segmentLength = ReadU32Le(body + kFragmentHeadSize);
+    // The buffer grows only to what it must hold; doubling ahead keeps a
+    // message of many fragments from being copied once per fragment.
+    const uint64_t needed = uint64_t(buffer.GetSize()) + 4 + segmentLength;
+    if (needed > buffer.GetCapacity()) {
+        const uint64_t ahead = std::max<uint64_t>(needed, 2 * uint64_t(buffer.GetSize()));
+        buffer.Reserve(uint32_t(std::min<uint64_t>(ahead, kMaxMessageSize + kMsgContextSize)));
+    }
     buffer.Append(body + kFragmentHeadSize, 4 + segmentLength);
     return 1;
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "WireFixtures.h"
+#include "support/WireFixtures.h"
 
 using namespace wire_test;
 
@@ -240,7 +240,7 @@ TEST(PacketChannel, AMessageAbove16MegabytesIsDropped) {
     }
     EXPECT_TRUE(TakeDelivered().empty());
     EXPECT_EQ(receiver.peer.messageSerial, 0);
-    EXPECT_LT(receiver.peer.messageBuffer.GetCapacity(), kMaxMessageSize + 8192);
+    EXPECT_LE(receiver.peer.messageBuffer.GetCapacity(), kMaxMessageSize + 1024);
     EXPECT_EQ(receiver.Receive(Join(PacketFrames(FRAGMENT_KIND_MESSAGE, 2, 7, Pattern(3), 0, 0))),
               1);
     EXPECT_EQ(TakeDelivered().size(), 1u);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "WireFixtures.h"
+#include "support/WireFixtures.h"
 
 using namespace wire_test;
 

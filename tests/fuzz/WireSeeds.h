@@ -1,0 +1,34 @@
+// Writing seed inputs for the wire-format fuzz targets.
+#pragma once
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/WireFixtures.h"
+
+namespace wire_test {
+
+inline void WriteSeed(const std::string& folder, const std::string& name, const Bytes& bytes) {
+    std::ofstream(folder + "/seed_" + name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// Packets of a few sizes under each layer combination.
+struct SeedPacket {
+    std::string name;
+    size_t dataSize;
+    uint32_t encryptFlags;
+    uint32_t compressFlags;
+};
+
+inline std::vector<SeedPacket> SeedPackets() {
+    return {{"empty_aes", 0, PACK_FLAG_AES, 0},
+            {"small_aes", 100, PACK_FLAG_AES, 0},
+            {"two_pieces_aes", 5000, PACK_FLAG_AES, 0},
+            {"small_zlib_aes", 300, PACK_FLAG_AES, PACK_FLAG_ZLIB},
+            {"small_plain", 40, 0, 0},
+            {"big_zlib", 9000, 0, PACK_FLAG_ZLIB}};
+}
+
+}  // namespace wire_test
