@@ -39,6 +39,9 @@ CharCounts CountChars(const std::string& text) {
 // cut in half), else over its last four.
 void ShortenWithDots(std::string& text) {
     size_t length = text.size();
+    if (length < 4) {
+        return;
+    }
     int high = 0;
     for (size_t i = length - 4; i < length; ++i) {
         high += static_cast<uint8_t>(text[i]) >= 0x80 ? 1 : 0;
