@@ -1,5 +1,7 @@
 #include "comm/Crc32.h"
 
+#include <zlib.h>
+
 namespace {
 
 struct SharedCrc32Table {
@@ -37,5 +39,12 @@ uint32_t Crc32Buffer(const uint32_t* table, const uint8_t* data, uint32_t length
     if (data == nullptr || length == 0) {
         return 0;
     }
-    return ~Crc32Update(table ? table : Crc32Table(), data, length, 0xFFFFFFFFu);
+    if (table != nullptr) {
+        return ~Crc32Update(table, data, length, 0xFFFFFFFFu);
+    }
+    return Crc32Continue(0, data, length);
+}
+
+uint32_t Crc32Continue(uint32_t crc, const uint8_t* data, uint32_t length) {
+    return uint32_t(crc32(crc, data, length));
 }

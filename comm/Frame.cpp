@@ -27,10 +27,7 @@ bool CheckFrameCrc(uint8_t* body, uint32_t frameLength) {
     // The prefix is the frame length itself, so it need not be read back.
     uint8_t prefix[kFramePrefixSize];
     WriteU32Le(prefix, frameLength);
-    const uint32_t* table = Crc32Table();
-    uint32_t crc = Crc32Update(table, prefix, sizeof(prefix), 0xFFFFFFFFu);
-    crc = ~Crc32Update(table, body, frameLength, crc);
-    return crc == kept;
+    return Crc32Continue(Crc32Continue(0, prefix, sizeof(prefix)), body, frameLength) == kept;
 }
 
 void BuildFrame(const _tagFRAGMENT_HEAD& head, const uint8_t* segment, uint32_t segmentLength,
