@@ -78,8 +78,6 @@ void TextPainter::CreateSurface() {
     bitmap_.assign(kBitmapBytes, 0);
     style_ = TextStyle{};
     style_.colour = kInitialColour;
-    style_.pitch = 0;
-    style_.rowspace = 0;
     ClearScripts();
     lineStartStyle_ = TextStyle{};
 }
@@ -125,6 +123,7 @@ void TextPainter::RestoreState(const TextStyle& style) {
     SetFont(style.size, style.weight, style.face, style.italic != 0, style.underline != 0);
     int32_t fontSize = style_.size;
     style_ = style;
+    style_.face[sizeof style_.face - 1] = '\0';
     // The advance belongs to the font that was just made, not to the copy: a
     // canvas's style never had a font made for it and carries 0 here.
     style_.wideAdvance = fontSize;

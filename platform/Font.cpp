@@ -171,7 +171,8 @@ Font::Font(const FontSpec& spec) : spec_(spec), impl_(std::make_unique<Impl>()) 
     const double em = primary->units_per_EM > 0 ? primary->units_per_EM : 1000.0;
     // Centre a Chinese character's ink in the cell, as the program's faces do;
     // Latin letters then stand on the same baseline.
-    double ascent = primary->ascender / double(primary->ascender - primary->descender);
+    const double extent = double(primary->ascender - primary->descender);
+    double ascent = extent > 0 ? primary->ascender / extent : 7.0 / 8;
     FT_UInt reference = FT_Get_Char_Index(primary, kReferenceIdeograph);
     if (reference != 0 && FT_Load_Glyph(primary, reference, FT_LOAD_NO_SCALE) == 0 &&
         primary->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
@@ -180,7 +181,7 @@ Font::Font(const FontSpec& spec) : spec_(spec), impl_(std::make_unique<Impl>()) 
         ascent = (box.yMax + (em - double(box.yMax - box.yMin)) / 2) / em;
     }
     baseline_ = std::clamp(int32_t(h * ascent + 0.5), 1, h);
-    impl_->underlineRows = std::max(1, int32_t(primary->underline_thickness * h / em + 0.5));
+    impl_->underlineRows = std::clamp(int32_t(primary->underline_thickness * h / em + 0.5), 1, h);
     int32_t below = std::max(1, int32_t(-primary->underline_position * h / em + 0.5));
     impl_->underlineTop =
         std::clamp(baseline_ + below - impl_->underlineRows / 2, 0, h - impl_->underlineRows);
@@ -197,6 +198,9 @@ std::shared_ptr<Font> Font::Open(const FontSpec& spec) {
         std::shared_ptr<Font> font;
     };
     static auto* open = new std::vector<Entry>;
+    // Fonts forgotten here close after the lock is released (their destructor
+    // takes it), so this is declared before the guard.
+    std::vector<std::shared_ptr<Font>> closing;
     std::lock_guard guard(FreeTypeLock());
     for (const Entry& entry : *open) {
         if (entry.spec == spec) {
@@ -204,19 +208,13 @@ std::shared_ptr<Font> Font::Open(const FontSpec& spec) {
         }
     }
     if (open->size() >= kMaxOpenFonts) {
-        // Forget the fonts nobody holds any more (they close when the lock is
-        // released, since the last reference goes with the entry).
-        std::vector<std::shared_ptr<Font>> closing;
         std::erase_if(*open, [&](Entry& entry) {
             if (entry.font.use_count() > 1) {
-                return false;
+                return false;  // still in use
             }
             closing.push_back(std::move(entry.font));
             return true;
         });
-        FreeTypeLock().unlock();
-        closing.clear();
-        FreeTypeLock().lock();
     }
     std::shared_ptr<Font> font(new Font(spec));
     open->push_back({spec, font});

@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -73,7 +74,10 @@ struct Canvas {
     std::vector<uint8_t> pixels;
     TextStyle style{};
 
-    Canvas(int w, int h, uint32_t background) : width(w), height(h), pixels(size_t(w) * h * 4) {
+    uint32_t background;
+
+    Canvas(int w, int h, uint32_t bg)
+        : width(w), height(h), pixels(size_t(w) * h * 4), background(bg) {
         for (size_t i = 0; i < pixels.size(); i += 4) {
             pixels[i] = uint8_t(background >> 16);
             pixels[i + 1] = uint8_t(background >> 8);
@@ -103,8 +107,8 @@ struct Canvas {
         for (int y = top; y < bottom; ++y) {
             for (int x = left; x < right; ++x) {
                 const uint8_t* p = &pixels[(size_t(y) * width + x) * 4];
-                const uint8_t* bg = &pixels[0];
-                count += (p[0] != bg[0] || p[1] != bg[1] || p[2] != bg[2]) ? 1 : 0;
+                uint32_t colour = uint32_t(p[2]) | uint32_t(p[1]) << 8 | uint32_t(p[0]) << 16;
+                count += colour != background ? 1 : 0;
             }
         }
         return count;
@@ -153,6 +157,36 @@ TEST(TextFonts, SampleSheet) {
     EXPECT_TRUE(WritePng("text_sample.png", canvas.pixels, canvas.width, canvas.height));
     EXPECT_TRUE(WritePng("text_sample_zoom.png", Zoom(canvas, 300, 110, 3), 900, 330));
     EXPECT_GT(canvas.Ink(0, 0, canvas.width, canvas.height), 1000);
+}
+
+// Every printable ASCII character and a set of common Chinese ones leave ink
+// in their own cell when drawn alone through the renderer.
+TEST(TextFonts, GlyphsAreNotEmpty) {
+    std::vector<std::string> chars;
+    for (char c = 0x21; c < 0x7F; ++c) {
+        if (c != '<') {  // "<" alone is drawn too, but would open a tag below
+            chars.emplace_back(1, c);
+        }
+    }
+    chars.emplace_back("<");
+    const std::string chinese =
+        "的一是了我不人在他有这中大来上国个到说们斗地主底牌叫分加倍银子出炸弹";
+    for (size_t i = 0; i + 1 < chinese.size(); i += 2) {
+        chars.push_back(chinese.substr(i, 2));
+    }
+    TextPainter painter;
+    for (const char* face : {"宋体", "黑体", "幼圆"}) {
+        for (int size : {12, 16}) {
+            for (const std::string& ch : chars) {
+                Canvas canvas(size * 2, size * 2, 0xFFFFFF);
+                std::strcpy(canvas.style.face, face);
+                canvas.style.size = size;
+                canvas.Draw(painter, 0, 0, ch);
+                EXPECT_GT(canvas.Ink(0, 0, size, size), 0) << face << " " << size << " " << ch;
+                EXPECT_EQ(canvas.Ink(size, 0, size * 2, size * 2), 0) << "outside the cell";
+            }
+        }
+    }
 }
 
 }  // namespace
