@@ -290,40 +290,45 @@ int32_t CSkTable::FindBeatingUnit(const _tagCARDS_UNIT& target, _tagCARDS_UNITS&
     return 1;
 }
 
-int32_t CSkTable::ValidateThrow(const _tagCARDS_THROW& cardsThrow) {
-    const _tagCARDS_UNIT& unit = cardsThrow.unit;
+bool CSkTable::IsSoundThrowList(const _tagCARDS_UNIT& unit) const {
     const int32_t count = unit.nCardCount;
-    // The card list is checked whole before anything reads it: a count that
-    // fits a hand, no hole or foreign id inside it, nothing after it and no
-    // card twice.
     if (count < 1 || count > kMaxThrowCards || !IsSingleKind(unit.nType)) {
-        return 0;
+        return false;
     }
     for (int32_t i = 0; i < kUnitCardSlots; ++i) {
         if (i < count ? !IsValidCardId(unit.nCards[i]) : unit.nCards[i] != kNoCard) {
-            return 0;
+            return false;
         }
     }
-    if (!IsCardIdUnique(unit.nCards, count)) {
+    return IsCardIdUnique(unit.nCards, count) != 0;
+}
+
+bool CSkTable::ReadsAsClaimed(int32_t chair, const _tagCARDS_UNIT& claimed,
+                              _tagCARDS_UNIT& reading) {
+    _tagCARDS_UNITS units;
+    ClearUnits(units);
+    if (!GetCardType(chair, claimed.nCards, kUnitCardSlots, units, claimed.nType)) {
+        return false;
+    }
+    reading = units.units[0];
+    return reading.nType == claimed.nType && reading.nValue == claimed.nValue &&
+           reading.nBeatMask == claimed.nBeatMask;
+}
+
+int32_t CSkTable::ValidateThrow(const _tagCARDS_THROW& cardsThrow) {
+    const _tagCARDS_UNIT& unit = cardsThrow.unit;
+    // The card list is checked whole before anything reads it.
+    if (!IsSoundThrowList(unit)) {
         return 0;
     }
     if ((Status() & 0x100) == 0 || cardsThrow.nChairNo != GetCurrentChair()) {
         return 0;
     }
-    if (!IsCardInHand(cardsThrow.nChairNo, unit.nCards, count)) {
+    if (!IsCardInHand(cardsThrow.nChairNo, unit.nCards, unit.nCardCount)) {
         return 0;
     }
-    // The claimed reading must be the table's own: same kind, value and beat mask.
-    _tagCARDS_UNITS units;
-    ClearUnits(units);
-    if (!GetCardType(cardsThrow.nChairNo, unit.nCards, kUnitCardSlots, units, unit.nType)) {
-        return 0;
-    }
-    const _tagCARDS_UNIT& read = units.units[0];
-    return read.nType == unit.nType && read.nValue == unit.nValue &&
-                   read.nBeatMask == unit.nBeatMask
-               ? 1
-               : 0;
+    _tagCARDS_UNIT reading;
+    return ReadsAsClaimed(cardsThrow.nChairNo, unit, reading) ? 1 : 0;
 }
 
 void CSkTable::StartUnit(_tagCARDS_UNIT& unit, int32_t type, int32_t beatMask, int32_t value,

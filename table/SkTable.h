@@ -55,6 +55,7 @@ struct StraightShape {
     int32_t fixedBase;
     bool levelValued;  // the start's value under the level rank, else plain
 };
+
 class CSkTable : public CTable {
 public:
     CSkTable(int32_t roomId, int32_t tableNo, int32_t levelScheme, int32_t chairCount,
@@ -193,6 +194,15 @@ protected:
     }
     int32_t PlainValue(int32_t rank) const { return RankValue(rank, kNoLevelRank); }
     bool IsValidCardId(int32_t cardId) const { return cardId >= 0 && cardId < m_cardTotal; }
+
+    // A thrown card list a check may read: a count of 1 to 20, that many ids
+    // of this table with no hole and none twice, -1 in every later slot, and
+    // one kind claimed.
+    bool IsSoundThrowList(const _tagCARDS_UNIT& unit) const;
+    // The table's own reading of the thrown cards as the claimed kind; true
+    // when it matches the claim in kind, value and beat mask, so a caller's
+    // mask or value is never taken on trust.
+    bool ReadsAsClaimed(int32_t chair, const _tagCARDS_UNIT& claimed, _tagCARDS_UNIT& reading);
 
     // The recogniser steps every kind shares: room for one more candidate, a
     // cleared slot, the set counted by rank, then `find` (repeated to reach

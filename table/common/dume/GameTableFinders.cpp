@@ -443,18 +443,21 @@ int32_t CGameTable::FindFourWith(const int32_t* cards, int32_t count, const int3
         if (RowCount(row, rowLength, four) < 4) {
             continue;
         }
-        // Singles: every other card, the rest of the four's rank included;
-        // pairs: every rank with two cards left, one pair each.
+        // Singles: every other card of the hand, the rest of the four's rank
+        // included; pairs: one from every rank 2 to A with two cards left.
         ChoiceList attachments;
-        for (int32_t rank = perAttachment == 1 ? 0 : 1;
-             rank < (perAttachment == 1 ? rowLength : 14); ++rank) {
-            const int32_t left = RowCount(row, rowLength, rank) - (rank == four ? 4 : 0);
-            if (perAttachment == 1) {
+        if (perAttachment == 1) {
+            for (int32_t rank = 0; rank < rowLength; ++rank) {
+                const int32_t left = row[rank] - (rank == four ? 4 : 0);
                 for (int32_t k = 0; k < left; ++k) {
                     attachments.Add(rank, RankValue(rank, levelRank));
                 }
-            } else if (left >= 2) {
-                attachments.Add(rank, RankValue(rank, levelRank));
+            }
+        } else {
+            for (int32_t rank = 1; rank <= 13; ++rank) {
+                if (RowCount(row, rowLength, rank) - (rank == four ? 4 : 0) >= 2) {
+                    attachments.Add(rank, RankValue(rank, levelRank));
+                }
             }
         }
         const int32_t base = (RankValue(four, levelRank) + 1000) * 100;
