@@ -18,8 +18,12 @@ bool IsValidFrameLength(int32_t frameLength, int32_t maxSegment) {
 }
 
 bool CheckFrameCrc(uint8_t* body, uint32_t frameLength) {
-    if (ReadU32Le(body + kCrcPresentOffset) == 0) {
+    const uint32_t crcPresent = ReadU32Le(body + kCrcPresentOffset);
+    if (crcPresent == 0) {
         return true;
+    }
+    if (crcPresent != 1) {
+        return false;  // no sender writes another value; the CRC cannot cover this word
     }
     const uint32_t kept = ReadU32Le(body + kCrcOffset);
     WriteU32Le(body + kCrcPresentOffset, 0);

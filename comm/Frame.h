@@ -13,7 +13,8 @@
 // maxSegment + 56: one to maxSegment bytes of segment.
 bool IsValidFrameLength(int32_t frameLength, int32_t maxSegment);
 
-// True when the body carries no CRC, or carries the right one. Zeroes head
+// True when the body carries no CRC (word 2 is 0), or carries the right one
+// (word 2 is 1); any other word 2 is refused, since the CRC cannot cover it. Zeroes head
 // words 2 and 3 of the body in place, as the check needs.
 bool CheckFrameCrc(uint8_t* body, uint32_t frameLength);
 

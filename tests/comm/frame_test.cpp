@@ -70,12 +70,10 @@ TEST(Frame, AnyFlippedBitFailsTheCrcCheck) {
             ++frames;
             return CheckFrameCrc(body, uint32_t(length));
         });
-        // A flip in word 2 (crcPresent) may switch the check off: that frame is
-        // then judged by its fragment head, not here.
-        const bool inCrcPresent = bit / 8 >= 12 && bit / 8 < 16;
-        if (!inCrcPresent) {
-            EXPECT_FALSE(ok && frames == 1) << "bit " << bit;
-        }
+        // The one flip that clears crcPresent switches the check off, as the
+        // length rule's sender intends; every other flip is caught.
+        const bool clearsCrcPresent = bit == (4 + 8) * 8;
+        EXPECT_EQ(ok && frames == 1, clearsCrcPresent) << "bit " << bit;
     }
 }
 

@@ -5,10 +5,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "comm/LittleEndian.h"
 #include "comm/Rijndael.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -187,13 +189,10 @@ TEST(Packager, RefusesDirectionsOtherThanPackAndUnpack) {
 }
 
 TEST(Packager, PackFileRoundTrips) {
-    const auto dir =
-        std::filesystem::temp_directory_path() /
-        ("packager_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::create_directories(dir);
-    const auto source = (dir / "plain.bin").string();
-    const auto packed = (dir / "packed.bin").string();
-    const auto back = (dir / "back.bin").string();
+    testing_support::TempDir dir;
+    const auto source = dir.File("plain.bin");
+    const auto packed = dir.File("packed.bin");
+    const auto back = dir.File("back.bin");
     const auto input = Pattern(10000);
     std::ofstream(source, std::ios::binary)
         .write(reinterpret_cast<const char*>(input.data()), std::streamsize(input.size()));
@@ -204,8 +203,7 @@ TEST(Packager, PackFileRoundTrips) {
     std::ifstream in(back, std::ios::binary);
     std::vector<uint8_t> got((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(got, input);
-    EXPECT_EQ(packager.PackFile((dir / "missing").string(), back, 4096, PACK_DIRECTION_PACK), 0);
-    std::filesystem::remove_all(dir);
+    EXPECT_EQ(packager.PackFile(dir.File("missing"), back, 4096, PACK_DIRECTION_PACK), 0);
 }
 
 }  // namespace

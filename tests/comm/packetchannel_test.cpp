@@ -206,7 +206,11 @@ TEST(PacketChannel, BadFragmentsAreBadFrames) {
     }
     LoopChannel receiver;
     EXPECT_EQ(receiver.Receive(good), 1);
-    EXPECT_EQ(TakeDelivered().size(), 1u);
+    CBuffer pieces;
+    PackIntoPieces(2, Pattern(10), PACK_FLAG_AES, 0, pieces);
+    EXPECT_EQ(receiver.Receive(Join(FramesOf(FRAGMENT_KIND_MESSAGE, 2, pieces, false))), 1)
+        << "a frame without a CRC passes unchecked";
+    EXPECT_EQ(TakeDelivered().size(), 2u);
 }
 
 TEST(PacketChannel, MessagesThatFailToUnpackAreDroppedAndTheConnectionGoesOn) {
