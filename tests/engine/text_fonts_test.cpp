@@ -116,11 +116,12 @@ struct Canvas {
 };
 
 // The pixels of a rectangle, each made a zoom x zoom block, for looking closely.
-std::vector<uint8_t> Zoom(const Canvas& canvas, int width, int height, int zoom) {
+std::vector<uint8_t> Zoom(const Canvas& canvas, int top, int width, int height, int zoom) {
     std::vector<uint8_t> out(size_t(width) * zoom * height * zoom * 4);
     for (int y = 0; y < height * zoom; ++y) {
         for (int x = 0; x < width * zoom; ++x) {
-            const uint8_t* p = &canvas.pixels[(size_t(y / zoom) * canvas.width + x / zoom) * 4];
+            const uint8_t* p =
+                &canvas.pixels[(size_t(top + y / zoom) * canvas.width + x / zoom) * 4];
             std::copy(p, p + 4, &out[(size_t(y) * width * zoom + x) * 4]);
         }
     }
@@ -129,7 +130,7 @@ std::vector<uint8_t> Zoom(const Canvas& canvas, int width, int height, int zoom)
 
 TEST(TextFonts, SampleSheet) {
     TextPainter painter;
-    Canvas canvas(900, 600, 0xFFFFFF);
+    Canvas canvas(900, 640, 0xFFFFFF);
     int y = 4;
     auto line = [&](int size, const std::string& text) {
         canvas.style.size = size;
@@ -154,8 +155,15 @@ TEST(TextFonts, SampleSheet) {
          "ASCII: !\"#$%&'()*+,-./0123456789:;=?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
          "abcdefghijklmnopqrstuvwxyz{|}~");
     line(14, "全角：，。！？（）【】《》“”…— 一二三四五六七八九十百千万");
+    // 刏 and 劏 are not in the Ming face: they come from the fallback face.
+    const int fallbackTop = y;
+    for (int size : {12, 16, 22}) {
+        line(size, "宋体 fallback: 国刏国劏国 Hei: <fontname=黑体>国刏国劏国");
+    }
     EXPECT_TRUE(WritePng("text_sample.png", canvas.pixels, canvas.width, canvas.height));
-    EXPECT_TRUE(WritePng("text_sample_zoom.png", Zoom(canvas, 300, 110, 3), 900, 330));
+    EXPECT_TRUE(WritePng("text_sample_zoom.png", Zoom(canvas, 0, 300, 110, 3), 900, 330));
+    EXPECT_TRUE(
+        WritePng("text_sample_fallback.png", Zoom(canvas, fallbackTop, 300, 70, 3), 900, 210));
     EXPECT_GT(canvas.Ink(0, 0, canvas.width, canvas.height), 1000);
 }
 
