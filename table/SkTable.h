@@ -33,6 +33,9 @@ enum CardState : int32_t {
 };
 
 inline constexpr int32_t kBidRecordCount = 32;
+inline constexpr int32_t kSmallJokerRank = 14;
+inline constexpr int32_t kBigJokerRank = 15;
+inline constexpr int32_t kNotFound = -1;  // no rank, start or card found
 // The longest throw a check accepts: a whole hand of the largest size.
 inline constexpr int32_t kMaxThrowCards = 20;
 

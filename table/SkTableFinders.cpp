@@ -1,15 +1,7 @@
 // The card-game table's recognisers, finders, rank-row searches and card picking.
-#include <algorithm>
-
 #include "table/SkTable.h"
 
-namespace {
-
-constexpr int32_t kSmallJokerRank = 14;
-constexpr int32_t kBigJokerRank = 15;
-constexpr int32_t kNotFound = -1;
-
-}  // namespace
+#include <algorithm>
 
 // ---------------------------------------------------------------------------
 // Recognisers

@@ -1,14 +1,11 @@
 // The dig-pit recognisers and finders.
+#include "table/common/dume/GameTable.h"
+
 #include <algorithm>
 #include <bit>
 
-#include "table/common/dume/GameTable.h"
-
 namespace {
 
-constexpr int32_t kNotFound = -1;
-constexpr int32_t kSmallJokerRank = 14;
-constexpr int32_t kBigJokerRank = 15;
 // Choices are made among at most this many remaining cards or pairs: the
 // largest dig-pit hand.
 constexpr int32_t kMaxChoiceEntries = 20;
