@@ -129,18 +129,28 @@ bool GameServerPeer::WaitForRequests(size_t count, uint32_t timeoutMs) const {
 bool GameServerPeer::Run(std::function<void(ServerSession&)> action) {
     auto done = std::make_shared<plat::Event>(true, false);
     auto ran = std::make_shared<bool>(false);
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!serving_ || stopping_) {
+    // A client that has just connected may still be in its hello.
+    for (uint32_t waited = 0;; waited += 5) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (stopping_) {
+                return false;
+            }
+            if (serving_) {
+                actions_.push_back([action, done, ran](ServerSession* session) {
+                    if (session != nullptr) {
+                        action(*session);
+                        *ran = true;
+                    }
+                    done->Set();
+                });
+                break;
+            }
+        }
+        if (waited >= kRunWaitMs) {
             return false;
         }
-        actions_.push_back([action, done, ran](ServerSession* session) {
-            if (session != nullptr) {
-                action(*session);
-                *ran = true;
-            }
-            done->Set();
-        });
+        plat::SleepMs(5);
     }
     wake_.Set();
     return done->Wait(kRunWaitMs) && *ran;

@@ -78,7 +78,7 @@ public:
     int Connections() const;
     std::vector<ServerRequest> Requests() const;
     // Runs `action` on the peer's thread with the connection being served;
-    // false when none is. Bounded: gives up after 2 s.
+    // false when none is within 2 s.
     bool Run(std::function<void(ServerSession&)> action);
     // True once `count` requests have arrived, waiting up to `timeoutMs`.
     bool WaitForRequests(size_t count, uint32_t timeoutMs) const;
