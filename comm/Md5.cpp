@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "comm/TextHelpers.h"
+
 namespace {
 
 constexpr uint32_t kInitialState[4] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
@@ -117,12 +119,7 @@ std::string GetMd5HexString(const std::string& text) {
     Md5Init(&context, nullptr);
     Md5Update(&context, text.data(), uint32_t(text.size()));
     Md5Final(&context);
-    static const char kHex[] = "0123456789abcdef";
     std::string hex;
-    hex.reserve(32);
-    for (uint8_t byte : context.digest) {
-        hex.push_back(kHex[byte >> 4]);
-        hex.push_back(kHex[byte & 15]);
-    }
+    BytesToHexString(context.digest, sizeof(context.digest), hex);
     return hex;
 }

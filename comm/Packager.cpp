@@ -1,5 +1,6 @@
 #include "comm/Packager.h"
 
+#include <algorithm>
 #include <fstream>
 #include <vector>
 

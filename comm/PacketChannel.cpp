@@ -311,6 +311,9 @@ int CPacketChannel::SendFragment(const uint8_t* segment, uint32_t segmentLength,
     if (socket_ == plat::kInvalidSocket || !IsConnected()) {
         return 0;
     }
+    if (maxSegment_ <= 0 || segmentLength > uint32_t(maxSegment_)) {
+        return 0;  // a frame the peer would refuse as bad
+    }
     CBuffer frame;
     BuildFrame(header, segment, segmentLength, crcFlag == 1 || alwaysCrc_ != 0, frame);
     const uint32_t whole = frame.GetSize();

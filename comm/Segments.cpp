@@ -11,7 +11,10 @@ int32_t SplitSegments(CBuffer& packed, CBuffer& pieces, int32_t maxSegment) {
     }
     const uint32_t size = packed.GetSize();
     const uint32_t step = uint32_t(maxSegment);
-    pieces.Reserve(size + (size / step + 1) * 4);
+    const uint64_t whole = uint64_t(size) + (uint64_t(size) / step + 1) * 4;
+    if (whole <= UINT32_MAX) {
+        pieces.Reserve(uint32_t(whole));
+    }
     int32_t count = 0;
     for (uint32_t offset = 0; offset < size; offset += step) {
         const uint32_t n = size - offset < step ? size - offset : step;

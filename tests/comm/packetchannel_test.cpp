@@ -325,6 +325,9 @@ TEST(PacketChannel, SendsAreRefusedWithoutAUsablePeerOrSocket) {
     lying.Append(length, 4);
     lying.Append("abc", 3);
     EXPECT_EQ(ok.SendSegments(lying, 0, 1, nullptr, 0), 0);
+    const Bytes tooLong = Pattern(4001);  // more than the peer's segment limit
+    EXPECT_EQ(ok.SendFragment(tooLong.data(), 4001, _tagFRAGMENT_HEAD{}, 1, nullptr, 0), 0);
+    EXPECT_EQ(ok.wire.GetSize(), 0u);
 }
 
 TEST(PacketChannel, RequestsNumberMessagesAndAwaitTheirSerial) {
