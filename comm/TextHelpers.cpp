@@ -134,8 +134,9 @@ int32_t SplitByBar(char* text, char** fields, int32_t maxFields, char** rest) {
     char* p = text;
     for (;;) {
         fields[count++] = p;
+        // A two-byte character's trail byte may be 0x7C, which is no bar.
         while (*p != '\0' && *p != '|') {
-            ++p;
+            p += static_cast<uint8_t>(*p) > 0x80 && p[1] != '\0' ? 2 : 1;
         }
         if (*p == '\0') {
             return count;

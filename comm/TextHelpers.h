@@ -28,7 +28,8 @@ char* TrimSpaces(char* text);
 // never touched.
 char* MakeLowerDbcs(char* text);
 
-// Cuts the text in place at '|' into at most maxFields fields. When fields
+// Cuts the text in place at '|' into at most maxFields fields (a '|' that is
+// the second byte of a two-byte character does not cut). When fields
 // remain behind the last one stored, *rest points at them, otherwise it is
 // null. Returns the number of fields (0 for a null text).
 int32_t SplitByBar(char* text, char** fields, int32_t maxFields, char** rest);

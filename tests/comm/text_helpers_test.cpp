@@ -99,6 +99,13 @@ TEST(TextHelpers, SplitByBar) {
     EXPECT_STREQ(fields[1], "");
     EXPECT_STREQ(fields[2], "");
 
+    // 0x81 0x7C is one two-byte character whose trail byte looks like a bar.
+    char text4[] = "\x81\x7C|b\xB0\xA1|";
+    ASSERT_EQ(SplitByBar(text4, fields, 5, &rest), 3);
+    EXPECT_STREQ(fields[0], "\x81\x7C");
+    EXPECT_STREQ(fields[1], "b\xB0\xA1");
+    EXPECT_STREQ(fields[2], "");
+
     EXPECT_EQ(SplitByBar(nullptr, fields, 5, &rest), 0);
 }
 
