@@ -157,11 +157,9 @@ int32_t MakeDirectoryPath(const std::string& path, bool create) {
     if (normal.empty() || normal.back() != '/') {
         levelEnds.push_back(normal.size());
     }
-    if (levelEnds.size() < 2) {
-        return 1;
-    }
     // The first level is the root ("" before the first '/') or a drive and is
-    // never tested; a relative path's first level is an ordinary folder.
+    // never tested; a relative path's first level is an ordinary folder, so a
+    // single relative level is made like any other.
     std::string first = normal.substr(0, levelEnds[0]);
     bool firstIsRoot = first.empty() || first.back() == ':';
     for (size_t level = firstIsRoot ? 1 : 0; level < levelEnds.size(); ++level) {

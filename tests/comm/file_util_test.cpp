@@ -85,6 +85,14 @@ TEST_F(FileTest, MakeDirectoryPath) {
 
     EXPECT_EQ(MakeDirectoryPath("C:", true), 1) << "fewer than two levels";
 
+    // A single level of a relative path is a folder like any other.
+    fs::path previous = fs::current_path();
+    fs::current_path(base);
+    EXPECT_EQ(MakeDirectoryPath("Record\\", false), 0);
+    EXPECT_EQ(MakeDirectoryPath("Record\\", true), 1);
+    fs::current_path(previous);
+    EXPECT_TRUE(fs::is_directory(base + "/Record"));
+
     // A file in the way cannot become a folder.
     dir_.Write("blocker", "");
     EXPECT_EQ(MakeDirectoryPath(base + "/blocker/sub", true), 0);
