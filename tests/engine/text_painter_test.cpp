@@ -176,49 +176,43 @@ TEST_P(Layout, PlacesGlyphsAndMeasures) {
     EXPECT_EQ(f.Measure(c.width, c.text), c.measured);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TextPainter, Layout,
-    ::testing::Values(
-        // Half advance (10 + 1) / 2 = 5, a double-byte character 10.
-        LayoutCase{"one_line", "ab中c", 100, {{0, 0}, {5, 0}, {10, 0}, {20, 0}}, 10},
-        LayoutCase{"line_feed", "ab\ncd", 100, {{0, 0}, {5, 0}, {0, 10}, {5, 10}}, 20},
-        LayoutCase{"empty_last_line_measures_one", "ab\n", 100, {{0, 0}, {5, 0}}, 11},
-        // Drawn lines keep the font height, measured empty lines are 1 high.
-        LayoutCase{"empty_middle_line", "a\n\nb", 100, {{0, 0}, {0, 20}}, 21},
-        LayoutCase{"wraps_before_wide_char",
-                   "ab中文cd",
-                   25,
-                   {{0, 0}, {5, 0}, {10, 0}, {0, 10}, {10, 10}, {15, 10}},
-                   20},
-        LayoutCase{"wraps_ascii",
-                   "abcdefg",
-                   16,
-                   {{0, 0}, {5, 0}, {10, 0}, {0, 10}, {5, 10}, {10, 10}, {0, 20}},
-                   30},
-        LayoutCase{"exact_fit_stays", "abcd", 20, {{0, 0}, {5, 0}, {10, 0}, {15, 0}}, 10},
-        LayoutCase{"byte_80_is_single", "\x80\x81\x40x", 100, {{0, 0}, {5, 0}, {15, 0}}, 10},
-        LayoutCase{"break_tag", "ab<break>cd", 100, {{0, 0}, {5, 0}, {0, 10}, {5, 10}}, 20},
-        LayoutCase{"rowspace_tag", "<rowspace=3>a\nb", 100, {{0, 0}, {0, 13}}, 23},
-        LayoutCase{"pitch_tag", "<pitch=2>ab中c", 100, {{0, 0}, {7, 0}, {16, 0}, {28, 0}}, 10},
-        LayoutCase{"pitch_not_before_line_start",
-                   "<pitch=2>ab\ncd",
-                   100,
-                   {{0, 0}, {7, 0}, {0, 10}, {7, 10}},
-                   20},
-        LayoutCase{
-            "rightmargin_tag", "<rightmargin=10>abcd", 25, {{0, 0}, {5, 0}, {10, 0}, {0, 10}}, 20},
-        // A left margin beyond the line's start moves the line's own start too.
-        LayoutCase{
-            "leftmargin_tag", "<leftmargin=4>abc\nd", 100, {{4, 0}, {9, 0}, {14, 0}, {4, 10}}, 20},
-        LayoutCase{"closing_tags_restore",
-                   "<pitch=5>ab</pitch>cd",
-                   100,
-                   {{0, 0}, {10, 0}, {15, 0}, {20, 0}},
-                   10},
-        LayoutCase{"comment_tags", "a<//><//:note>b", 100, {{0, 0}, {5, 0}}, 10},
-        LayoutCase{"empty_brackets_are_text", "<>", 100, {{0, 0}, {5, 0}}, 10},
-        LayoutCase{"unclosed_tag_is_text", "<c=1", 100, {{0, 0}, {5, 0}, {10, 0}, {15, 0}}, 10}),
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(TextPainter, Layout, ::testing::Values(
+    // Half advance (10 + 1) / 2 = 5, a double-byte character 10.
+    LayoutCase{"one_line", "ab中c", 100, {{0, 0}, {5, 0}, {10, 0}, {20, 0}}, 10},
+    LayoutCase{"line_feed", "ab\ncd", 100, {{0, 0}, {5, 0}, {0, 10}, {5, 10}}, 20},
+    LayoutCase{"empty_last_line_measures_one", "ab\n", 100, {{0, 0}, {5, 0}}, 11},
+    // Drawn lines keep the font height, measured empty lines are 1 high.
+    LayoutCase{"empty_middle_line", "a\n\nb", 100, {{0, 0}, {0, 20}}, 21},
+    LayoutCase{"wraps_before_wide_char", "ab中文cd", 25,
+               {{0, 0}, {5, 0}, {10, 0}, {0, 10}, {10, 10}, {15, 10}}, 20},
+    LayoutCase{"wraps_ascii", "abcdefg", 16,
+               {{0, 0}, {5, 0}, {10, 0}, {0, 10}, {5, 10}, {10, 10}, {0, 20}}, 30},
+    LayoutCase{"exact_fit_stays", "abcd", 20, {{0, 0}, {5, 0}, {10, 0}, {15, 0}}, 10},
+    LayoutCase{"byte_80_is_single", "\x80\x81\x40x", 100, {{0, 0}, {5, 0}, {15, 0}}, 10},
+    LayoutCase{"break_tag", "ab<break>cd", 100, {{0, 0}, {5, 0}, {0, 10}, {5, 10}}, 20},
+    LayoutCase{"rowspace_tag", "<rowspace=3>a\nb", 100, {{0, 0}, {0, 13}}, 23},
+    LayoutCase{"rowspace_closes", "<rowspace=3>a\n</rowspace>b\nc", 100,
+               {{0, 0}, {0, 13}, {0, 23}}, 33},
+    LayoutCase{"pitch_tag", "<pitch=2>ab中c", 100, {{0, 0}, {7, 0}, {16, 0}, {28, 0}}, 10},
+    LayoutCase{"pitch_not_before_line_start", "<pitch=2>ab\ncd", 100,
+               {{0, 0}, {7, 0}, {0, 10}, {7, 10}}, 20},
+    LayoutCase{"pitch_closes", "<pitch=5>ab</pitch>cd", 100,
+               {{0, 0}, {10, 0}, {15, 0}, {20, 0}}, 10},
+    LayoutCase{"rightmargin_tag", "<rightmargin=10>abcd", 25,
+               {{0, 0}, {5, 0}, {10, 0}, {0, 10}}, 20},
+    LayoutCase{"rightmargin_closes", "<rightmargin=10>ab</rightmargin>cd", 20,
+               {{0, 0}, {5, 0}, {10, 0}, {15, 0}}, 10},
+    // A left margin beyond the line's start moves the line's own start too.
+    LayoutCase{"leftmargin_tag", "<leftmargin=4>abc\nd", 100,
+               {{4, 0}, {9, 0}, {14, 0}, {4, 10}}, 20},
+    LayoutCase{"leftmargin_closes", "<leftmargin=4>a\nb</leftmargin>\nc", 100,
+               {{4, 0}, {4, 10}, {0, 20}}, 30},
+    LayoutCase{"comment_tags", "a<//><//:note>b", 100, {{0, 0}, {5, 0}}, 10},
+    LayoutCase{"empty_brackets_are_text", "<>", 100, {{0, 0}, {5, 0}}, 10},
+    LayoutCase{"unclosed_tag_is_text", "<c=1", 100, {{0, 0}, {5, 0}, {10, 0}, {15, 0}}, 10}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(TextPainter, LargerSizeOnLineSharesTheBottom) {
     Fixture f(15);
@@ -249,13 +243,19 @@ TEST(TextPainter, BoldUnderlineItalicSelectFonts) {
         bool italic;
         bool underline;
     };
+    // clang-format off
     const Case cases[] = {
-        {"<bold>x", 700, false, false},           {"<bold=600>x", 600, false, false},
-        {"<bold><underline>x", 700, false, true}, {"<underline><italic>x", 400, true, true},
+        {"<bold>x", 700, false, false},
+        {"<bold=600>x", 600, false, false},
+        {"<bold><underline>x", 700, false, true},
+        {"<underline><italic>x", 400, true, true},
         {"<italic><bold>x", 700, false, false},  // bold drops italic
-        {"<bold>a</bold>x", 400, false, false},   {"<underline>a</underline>x", 400, false, false},
+        {"<bold>a</bold>x", 400, false, false},
+        {"<underline>a</underline>x", 400, false, false},
+        {"<italic>a</italic>x", 400, false, false},
         {"<BOLD;Underline>x", 700, false, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Fixture f;
         Target target(100, 30);

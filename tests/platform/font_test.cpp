@@ -54,11 +54,15 @@ int CharInk(const Font& font, const std::string& ch) {
 }
 
 TEST(Font, FaceNamesMapToInstalledFaces) {
+    // clang-format off
     const std::pair<const char*, const char*> cases[] = {
-        {"宋体", "AR PL UMing CN"},         {"", "AR PL UMing CN"},  // the default face
-        {"NoSuchFace", "AR PL UMing CN"},                            // unknown names too
-        {"黑体", "WenQuanYi Zen Hei Mono"}, {"幼圆", "WenQuanYi Micro Hei Mono"},
+        {"宋体", "AR PL UMing CN"},
+        {"", "AR PL UMing CN"},            // the default face
+        {"NoSuchFace", "AR PL UMing CN"},  // unknown names too
+        {"黑体", "WenQuanYi Zen Hei Mono"},
+        {"幼圆", "WenQuanYi Micro Hei Mono"},
     };
+    // clang-format on
     for (const auto& [face, family] : cases) {
         EXPECT_EQ(Font::Open(Spec(face, 14))->Family(), family) << face;
     }
