@@ -15,9 +15,9 @@ std::atomic<int32_t> connectionCounter{0};
 constexpr uint32_t kSendStallMs = 1000;
 // WaitThreadReady: 51 tries of 100 ms in the original loop.
 constexpr uint32_t kThreadReadyWaitMs = 5100;
-// Shutdown waits this long in all for requests in flight.
-constexpr int kInFlightWaits = 30;
-constexpr uint32_t kInFlightWaitMs = 100;
+// Shutdown waits at most 3 s in all for requests in flight.
+constexpr int kInFlightWaits = 300;
+constexpr uint32_t kInFlightWaitMs = 10;
 
 }  // namespace
 

@@ -117,7 +117,6 @@ protected:
 private:
     std::shared_ptr<CSocketPeer> PeerOrFirst(const char* host, int32_t port);
     void BreakConnection();
-    void Close(bool waitForWorker);
 
     int32_t greetingMode_ = 0;
     plat::Thread worker_;
