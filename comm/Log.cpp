@@ -9,6 +9,7 @@
 
 #include "platform/Paths.h"
 #include "platform/Sync.h"
+#include "platform/TextCodec.h"
 #include "platform/Thread.h"
 
 namespace {
@@ -58,6 +59,30 @@ const char* FileNameOf(const char* path) {
         }
     }
     return name;
+}
+
+// Formats a message cut at limit bytes. A cut that would halve a two-byte
+// character drops that character: a lone lead byte would swallow the CR
+// behind it.
+JORLOG_PRINTF(3, 0)
+void FormatCutMessage(char* message, size_t limit, const char* format, va_list args) {
+    int produced = std::vsnprintf(message, limit + 1, format, args);
+    if (produced < 0) {
+        message[0] = '\0';
+        return;
+    }
+    if (static_cast<size_t>(produced) <= limit) {
+        return;
+    }
+    size_t whole = 0;
+    while (whole < limit) {
+        size_t step = plat::IsGbkLeadByte(static_cast<unsigned char>(message[whole])) ? 2 : 1;
+        if (whole + step > limit) {
+            break;
+        }
+        whole += step;
+    }
+    message[whole] = '\0';
 }
 
 // Binary append, so the line ends exactly as built; one write per line.
@@ -143,9 +168,7 @@ void JorLogWrite(int32_t level, const char* sourceFile, int32_t line, const char
         return;
     }
     char message[kMessageLimit + 1];
-    if (std::vsnprintf(message, sizeof message, format, args) < 0) {
-        message[0] = '\0';
-    }
+    FormatCutMessage(message, kMessageLimit, format, args);
     JorLogOutput(logger, message, level, sourceFile, line);
 }
 
@@ -160,9 +183,7 @@ void WriteGameLog(const char* format, ...) {
     char message[kGameMessageLimit + 1];
     va_list args;
     va_start(args, format);
-    if (std::vsnprintf(message, sizeof message, format, args) < 0) {
-        message[0] = '\0';
-    }
+    FormatCutMessage(message, kGameMessageLimit, format, args);
     va_end(args);
 
     plat::LocalTime t = Now();

@@ -41,13 +41,14 @@ void JorLogInit(const char* name, uint32_t flags);
 void JorLogTerm();
 
 // "yyyy-mm-dd hh:mm:ss.mmm [thread][LEVEL][file:line] message" with the
-// message cut at 3723 bytes. Lines of several threads never interleave.
+// message cut at 3723 bytes (before a two-byte character the cut would
+// halve). Lines of several threads never interleave.
 void JorLogWrite(int32_t level, const char* sourceFile, int32_t line, const char* format,
                  va_list args) JORLOG_PRINTF(4, 0);
 void WriteLogEntry(const _tagLOG_SITE& site, const char* format, ...) JORLOG_PRINTF(2, 3);
 
 // "yyyy/mm/dd     hh:mm:ss      message" CR LF into "Game" + yyyymmdd +
-// ".log"; the message is cut at 1023 bytes.
+// ".log"; the message is cut at 1023 bytes, as above.
 void WriteGameLog(const char* format, ...) JORLOG_PRINTF(1, 2);
 
 // Tests replace the clock both writers read; null restores the real one.

@@ -105,6 +105,30 @@ TEST_F(LogTest, LongTextsAreCutAtTheirLimits) {
     EXPECT_EQ(line, "2026/03/04     05:06:07      " + gameMessage.substr(0, 1023) + "\r");
 }
 
+TEST_F(LogTest, ACutNeverHalvesATwoByteCharacter) {
+    struct Case {
+        size_t asciiBefore;  // bytes in front of the two-byte character
+        size_t kept;         // bytes of the message written
+    };
+    // The same positions for the game log, whose limit is 1023 bytes.
+    constexpr size_t kGameShorter = 3723 - 1023;
+    for (const Case& c : {Case{3722, 3722}, Case{3721, 3723}}) {
+        std::string message = std::string(c.asciiBefore, 'm') + "牌" + std::string(10, 'z');
+        WriteLogEntry(JORLOG_SITE(kLogInfo), "%s", message.c_str());
+        std::string gameMessage = std::string(c.asciiBefore - kGameShorter, 'g') + "牌" + "zz";
+        WriteGameLog("%s", gameMessage.c_str());
+
+        std::istringstream lines(Log());
+        std::string line;
+        ASSERT_TRUE(std::getline(lines, line));
+        EXPECT_EQ(line.substr(line.find("] m") + 2), message.substr(0, c.kept) + "\r");
+        ASSERT_TRUE(std::getline(lines, line));
+        EXPECT_EQ(line, "2026/03/04     05:06:07      " +
+                            gameMessage.substr(0, c.kept - kGameShorter) + "\r");
+        std::filesystem::remove(dir_.File("Game20260304.log"));
+    }
+}
+
 TEST_F(LogTest, FlagWord) {
     JorLogInit(nullptr, kJorLogToFile);  // no CR LF
     WriteLogEntry(JORLOG_SITE(2), "a");
