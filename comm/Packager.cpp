@@ -45,6 +45,12 @@ void Replace(CBuffer& buffer, const uint8_t* data, uint32_t size) {
     buffer.Append(data, size);
 }
 
+// A received head chooses the layer, never the direction: a head that also
+// carried the pack bit would otherwise compress or encipher what it unpacks.
+uint32_t UnpackFlags(uint32_t received) {
+    return (received & ~(PACK_DIRECTION_PACK | PACK_DIRECTION_UNPACK)) | PACK_DIRECTION_UNPACK;
+}
+
 bool IsDirection(uint32_t direction) {
     return (direction & (PACK_DIRECTION_PACK | PACK_DIRECTION_UNPACK)) != 0;
 }
@@ -106,7 +112,7 @@ int CPackager::CompressLayer(CBuffer& buffer, uint32_t direction) {
     }
     std::vector<uint8_t> inflated;
     if (!compresser_.Process(buffer.GetData(), buffer.GetSize(), inflated,
-                             block.flags | PACK_DIRECTION_UNPACK)) {
+                             UnpackFlags(block.flags))) {
         return 0;
     }
     Replace(buffer, inflated.data(), uint32_t(inflated.size()));
@@ -153,8 +159,7 @@ int CPackager::EncryptLayer(CBuffer& buffer, uint32_t direction) {
     std::vector<uint8_t> plain(payloadLength);
     uint32_t size = 0;
     if (!encrypter_.Process(key_, keyBits_, buffer.GetData(kPackLayerBlockHead), payloadLength,
-                            plain.data(), payloadLength, size,
-                            block.flags | PACK_DIRECTION_UNPACK)) {
+                            plain.data(), payloadLength, size, UnpackFlags(block.flags))) {
         return 0;
     }
     Replace(buffer, plain.data(), block.originalLength);

@@ -176,6 +176,23 @@ TEST(Packager, UnpackRefusesBlocksThatDoNotAddUp) {
     }
 }
 
+TEST(Packager, AReceivedHeadCannotTurnUnpackingIntoPacking) {
+    for (uint32_t extra : {PACK_DIRECTION_PACK, PACK_DIRECTION_PACK | PACK_DIRECTION_UNPACK}) {
+        CPackager packager(kKey, 128, PACK_FLAG_AES, PACK_FLAG_ZLIB);
+        CBuffer buffer;
+        const auto input = Pattern(300);
+        Fill(buffer, input);
+        ASSERT_EQ(packager.Process(buffer, PACK_DIRECTION_PACK), 1);
+        // Set the direction bits in the encrypt head and, under the cipher,
+        // in the compress head.
+        WriteU32Le(buffer.GetData(), PACK_FLAG_AES | extra);
+        ASSERT_EQ(packager.EncryptLayer(buffer, PACK_DIRECTION_UNPACK), 1);
+        WriteU32Le(buffer.GetData(), PACK_FLAG_ZLIB | extra);
+        ASSERT_EQ(packager.CompressLayer(buffer, PACK_DIRECTION_UNPACK), 1);
+        EXPECT_EQ(Contents(buffer), input) << extra;
+    }
+}
+
 TEST(Packager, RefusesDirectionsOtherThanPackAndUnpack) {
     CPackager packager(kKey, 128, PACK_FLAG_AES, 0);
     CBuffer buffer;
