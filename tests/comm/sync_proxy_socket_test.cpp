@@ -177,19 +177,23 @@ TEST(ProxyRequests, Socks5LoginOnlyWhenTheProxyAsksAndTheUserIsSet) {
     }
 }
 
-TEST(ProxyReplies, Socks5ReplyWithANameIsReadWholeAndTheTunnelStaysClean) {
-    EchoPeer echo;
-    ProxyScript script;
-    script.kind = ProxyKind::kSocks5;
-    script.socks5ReplyName = "proxy.rooms1";  // 12 characters: a 19-byte reply
-    ProxyPeer proxy(script);
-    CSyncProxySocket socket;
-    ASSERT_EQ(socket.ConnectSync("127.0.0.1", echo.Port(), PROXY_SOCKS5, "127.0.0.1", proxy.Port(),
-                                 "", "", kTimeoutS, 1),
-              1);
-    plat::SocketHandle tunnel = socket.Detach();
-    EXPECT_TRUE(EchoesThrough(tunnel));
-    plat::CloseSocket(tunnel);
+TEST(ProxyReplies, Socks5ReplyAddressIsReadWholeAndTheTunnelStaysClean) {
+    // A name of 12 characters gives a 19-byte reply; an IPv6 address 22.
+    for (bool ipv6 : {false, true}) {
+        EchoPeer echo;
+        ProxyScript script;
+        script.kind = ProxyKind::kSocks5;
+        script.socks5ReplyName = ipv6 ? "" : "proxy.rooms1";
+        script.socks5ReplyIpv6 = ipv6;
+        ProxyPeer proxy(script);
+        CSyncProxySocket socket;
+        ASSERT_EQ(socket.ConnectSync("127.0.0.1", echo.Port(), PROXY_SOCKS5, "127.0.0.1",
+                                     proxy.Port(), "", "", kTimeoutS, 1),
+                  1);
+        plat::SocketHandle tunnel = socket.Detach();
+        EXPECT_TRUE(EchoesThrough(tunnel)) << ipv6;
+        plat::CloseSocket(tunnel);
+    }
 }
 
 struct FailureCase {

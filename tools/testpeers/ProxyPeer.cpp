@@ -228,7 +228,11 @@ plat::SocketHandle ProxyPeer::NegotiateSocks5(plat::SocketHandle client) {
     plat::SocketHandle target = ConnectTarget(host, ReadU16(port));
     uint8_t code = target != plat::kInvalidSocket ? 0 : 5;  // 5: connection refused
     std::vector<uint8_t> reply = {5, code, 0};
-    if (script_.socks5ReplyName.empty()) {
+    if (script_.socks5ReplyIpv6) {
+        reply.push_back(4);
+        reply.insert(reply.end(), 15, 0);
+        reply.push_back(1);  // ::1
+    } else if (script_.socks5ReplyName.empty()) {
         reply.insert(reply.end(), {1, 127, 0, 0, 1});
     } else {
         reply.push_back(3);

@@ -27,8 +27,10 @@ struct ProxyScript {
     // else none), and the version byte of the method reply.
     int socks5Method = -1;
     uint8_t socks5Version = 5;
-    // SOCKS5: a name to put in the connect reply instead of an address.
+    // SOCKS5: a name, or an IPv6 address, to put in the connect reply
+    // instead of an IPv4 address.
     std::string socks5ReplyName;
+    bool socks5ReplyIpv6 = false;
     // HTTP: the status line (without CRLF) of a granted tunnel, and header
     // lines sent after it.
     std::string httpStatus = "HTTP/1.1 200 Connection established";
