@@ -1,6 +1,14 @@
 // BlitImage and the inner loops for 32-bit pictures.
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define RASTER_HAVE_AVX2_PATH 1
+#endif
+
 #include "engine/Raster.h"
 #include "engine/RasterLoops.h"
 
@@ -38,21 +46,220 @@ void BlitAxis(const RasterSurface& surface, int32_t left, int32_t top, const Sou
     });
 }
 
+#if defined(__SSE2__)
+// The composite rule without a tint, four pixels at a time; bit-exact with
+// AlphaRule. Colours are mixed in 16-bit lanes, alphas chosen in bytes.
+// `partial` scales the source alpha by o255.
+struct CompositeLanes {
+    __m128i zero = _mm_setzero_si128();
+    __m128i v255 = _mm_set1_epi16(255);
+    __m128i opaque = _mm_set1_epi32(int32_t(0xFF000000u));
+    __m128i opacity;
+    bool partial;
+
+    static __m128i BroadcastAlpha(__m128i px16) {
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, 0xFF), 0xFF);
+    }
+    static __m128i Select(__m128i mask, __m128i yes, __m128i no) {
+        return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+    }
+    // Two pixels: the mixed colour and the effective alpha in every lane.
+    void Two(__m128i s16, __m128i d16, __m128i& mixed, __m128i& alpha) const {
+        __m128i a = BroadcastAlpha(s16);
+        if (partial) {
+            a = _mm_srli_epi16(_mm_mullo_epi16(a, opacity), 8);
+        }
+        mixed = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d16, _mm_sub_epi16(v255, a))),
+            8);
+        alpha = a;
+    }
+    void Four(uint8_t* d, const uint8_t* s) const {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        const __m128i skipped = _mm_cmpeq_epi32(_mm_and_si128(sv, opaque), zero);
+        const int clearMask = _mm_movemask_epi8(skipped);
+        if (clearMask == 0xFFFF) {
+            return;  // all four clear
+        }
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        const __m128i overClear = _mm_cmpeq_epi32(_mm_and_si128(dv, opaque), zero);
+        __m128i result;
+        if (!partial &&
+            _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sv, opaque), opaque)) == 0xFFFF) {
+            // All four opaque: over clear pixels a copy, over others
+            // (S x 255) >> 8, which is S - 1 for S >= 1, with alpha 255.
+            result =
+                Select(overClear, sv, _mm_or_si128(_mm_subs_epu8(sv, _mm_set1_epi8(1)), opaque));
+        } else {
+            __m128i mixLo, mixHi, aLo, aHi;
+            Two(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero), mixLo, aLo);
+            Two(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero), mixHi, aHi);
+            const __m128i mixed = _mm_packus_epi16(mixLo, mixHi);
+            const __m128i a = _mm_packus_epi16(aLo, aHi);  // effective alpha in every byte
+            const __m128i blend = Select(opaque, _mm_max_epu8(a, dv), mixed);
+            const __m128i copy = Select(opaque, a, sv);
+            result = Select(overClear, copy, blend);
+            if (clearMask != 0) {
+                result = Select(skipped, dv, result);
+            }
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), result);
+    }
+};
+#endif
+
+#if defined(RASTER_HAVE_AVX2_PATH)
+// The same as CompositeLanes, eight pixels at a time, for processors with
+// AVX2 (chosen at run time). Unpacking and packing stay within each 128-bit
+// half, so the pixel order is kept.
+#pragma GCC push_options
+#pragma GCC target("avx2")
+struct CompositeLanes8 {
+    static __m256i Select(__m256i mask, __m256i yes, __m256i no) {
+        return _mm256_or_si256(_mm256_and_si256(mask, yes), _mm256_andnot_si256(mask, no));
+    }
+    static void Two(__m256i s16, __m256i d16, __m256i opacity, bool partial, __m256i& mixed,
+                    __m256i& alpha) {
+        __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
+        if (partial) {
+            a = _mm256_srli_epi16(_mm256_mullo_epi16(a, opacity), 8);
+        }
+        const __m256i inverse = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+        mixed = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(s16, a), _mm256_mullo_epi16(d16, inverse)), 8);
+        alpha = a;
+    }
+    static void Eight(uint8_t* d, const uint8_t* s, __m256i opacity, bool partial) {
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i opaque = _mm256_set1_epi32(int32_t(0xFF000000u));
+        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+        const __m256i skipped = _mm256_cmpeq_epi32(_mm256_and_si256(sv, opaque), zero);
+        const uint32_t clearMask = uint32_t(_mm256_movemask_epi8(skipped));
+        if (clearMask == 0xFFFFFFFFu) {
+            return;
+        }
+        const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+        const __m256i overClear = _mm256_cmpeq_epi32(_mm256_and_si256(dv, opaque), zero);
+        __m256i result;
+        if (!partial && uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi32(
+                            _mm256_and_si256(sv, opaque), opaque))) == 0xFFFFFFFFu) {
+            result = Select(overClear, sv,
+                            _mm256_or_si256(_mm256_subs_epu8(sv, _mm256_set1_epi8(1)), opaque));
+        } else {
+            __m256i mixLo, mixHi, aLo, aHi;
+            Two(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero), opacity, partial,
+                mixLo, aLo);
+            Two(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero), opacity, partial,
+                mixHi, aHi);
+            const __m256i mixed = _mm256_packus_epi16(mixLo, mixHi);
+            const __m256i a = _mm256_packus_epi16(aLo, aHi);
+            const __m256i blend = Select(opaque, _mm256_max_epu8(a, dv), mixed);
+            const __m256i copy = Select(opaque, a, sv);
+            result = Select(overClear, copy, blend);
+            if (clearMask != 0) {
+                result = Select(skipped, dv, result);
+            }
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), result);
+    }
+};
+
+void CompositeRowAvx2(uint8_t* d, const uint8_t* s, int32_t n, const AlphaRule& rule) {
+    const __m256i opacity = _mm256_set1_epi16(int16_t(rule.o255));
+    const bool partial = rule.mode == OpacityMode::Partial;
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8, d += 32, s += 32) {
+        CompositeLanes8::Eight(d, s, opacity, partial);
+    }
+    for (; i < n; ++i, d += 4, s += 4) {
+        rule(d, Load(s));
+    }
+}
+
+#pragma GCC pop_options
+
+bool g_allowAvx2 = true;
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has && g_allowAvx2;
+}
+#endif
+
+// BlitAlpha without a tint: the common case, done on wide lanes.
+void BlitAlphaUntinted(const RasterSurface& surface, int32_t left, int32_t top,
+                       const SourceView& src, const RasterRect& clip, const AlphaRule& rule) {
+#if defined(RASTER_HAVE_AVX2_PATH)
+    if (HasAvx2()) {
+        WalkAxis(surface, left, top, src, clip,
+                 [&](uint8_t* d, const uint8_t* s, int32_t n) { CompositeRowAvx2(d, s, n, rule); });
+        return;
+    }
+#endif
+#if defined(__SSE2__)
+    CompositeLanes lanes;
+    lanes.opacity = _mm_set1_epi16(int16_t(rule.o255));
+    lanes.partial = rule.mode == OpacityMode::Partial;
+    WalkAxis(surface, left, top, src, clip, [&](uint8_t* d, const uint8_t* s, int32_t n) {
+        int32_t i = 0;
+        for (; i + 4 <= n; i += 4, d += 16, s += 16) {
+            lanes.Four(d, s);
+        }
+        for (; i < n; ++i, d += 4, s += 4) {
+            rule(d, Load(s));
+        }
+    });
+#else
+    BlitAxis(surface, left, top, src, clip, rule);
+#endif
+}
+
+// BlitMasked at full opacity: every pixel with a nonzero alpha byte is copied.
+void BlitMaskedCopy(const RasterSurface& surface, int32_t left, int32_t top, const SourceView& src,
+                    const RasterRect& clip, const MaskRule& rule) {
+#if defined(__SSE2__)
+    WalkAxis(surface, left, top, src, clip, [&](uint8_t* d, const uint8_t* s, int32_t n) {
+        const __m128i alpha = _mm_set1_epi32(int32_t(0xFF000000u));
+        const __m128i zero = _mm_setzero_si128();
+        int32_t i = 0;
+        for (; i + 4 <= n; i += 4, d += 16, s += 16) {
+            const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+            const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+            const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(sv, alpha), zero);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                             _mm_or_si128(_mm_and_si128(clear, dv), _mm_andnot_si128(clear, sv)));
+        }
+        for (; i < n; ++i, d += 4, s += 4) {
+            rule(d, Load(s));
+        }
+    });
+#else
+    BlitAxis(surface, left, top, src, clip, rule);
+#endif
+}
+
 void BlitMasked(const RasterSurface& surface, int32_t left, int32_t top, const SourceView& src,
                 const RasterRect& clip, double opacity, uint32_t tint) {
     const OpacityMode mode = MaskedMode(opacity);
-    if (mode != OpacityMode::Skip) {
-        BlitAxis(surface, left, top, src, clip,
-                 MaskRule{mode, OpacityByte(opacity), Tint(tint, false)});
+    const MaskRule rule{mode, OpacityByte(opacity), Tint(tint, false)};
+    if (mode == OpacityMode::Full) {
+        BlitMaskedCopy(surface, left, top, src, clip, rule);
+    } else if (mode != OpacityMode::Skip) {
+        BlitAxis(surface, left, top, src, clip, rule);
     }
 }
 
 void BlitAlpha(const RasterSurface& surface, int32_t left, int32_t top, const SourceView& src,
                const RasterRect& clip, double opacity, uint32_t tint) {
     const OpacityMode mode = AlphaMode(opacity, tint != kNoTint);
-    if (mode != OpacityMode::Skip) {
-        BlitAxis(surface, left, top, src, clip,
-                 AlphaRule{mode, OpacityByte(opacity), Tint(tint, false)});
+    const AlphaRule rule{mode, OpacityByte(opacity), Tint(tint, false)};
+    if (mode == OpacityMode::Skip) {
+        return;
+    }
+    if (rule.tint.on) {
+        BlitAxis(surface, left, top, src, clip, rule);
+    } else {
+        BlitAlphaUntinted(surface, left, top, src, clip, rule);
     }
 }
 
@@ -118,6 +325,14 @@ void InvertFootprint(const RasterSurface& surface, const DrawParams& p, const So
 }
 
 }  // namespace
+
+void raster::AllowAvx2(bool allow) {
+#if defined(RASTER_HAVE_AVX2_PATH)
+    g_allowAvx2 = allow;
+#else
+    (void)allow;
+#endif
+}
 
 int32_t RadiusOf(int32_t width, int32_t height) {
     if (width <= 0 || height <= 0) {

@@ -12,6 +12,10 @@
 
 namespace raster {
 
+// The alpha loop uses 8-pixel lanes where the processor has them; tests turn
+// them off to check the 4-pixel lanes too.
+void AllowAvx2(bool allow);
+
 inline uint32_t Load(const uint8_t* p) {
     uint32_t v;
     std::memcpy(&v, p, 4);

@@ -6,6 +6,7 @@
 
 #include "engine/PictureFixtures.h"
 #include "engine/RasterFixtures.h"
+#include "engine/RasterPixels.h"
 
 namespace {
 
@@ -245,6 +246,40 @@ TEST(RasterPixels, PaletteRules) {
         SCOPED_TRACE(k.name);
         EXPECT_EQ(DrawPaletteOne(k.index, k.alpha, k.transparent, D, k.opacity, k.tint), k.want);
     }
+}
+
+// Rows long enough for the wide lanes give the same pixels as one-pixel draws.
+TEST(RasterPixels, WideLanesMatchThePixelRules) {
+    std::vector<uint32_t> src;
+    std::vector<uint32_t> dst;
+    uint32_t seed = 99;
+    const uint32_t alphas[] = {0, 255, 1, 128, 254};
+    for (int i = 0; i < 61; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        // Runs of clear and opaque pixels as well as mixed ones.
+        const uint32_t sa = i < 8 ? 0 : i < 24 ? 255 : alphas[(seed >> 5) % 5];
+        const uint32_t da = i >= 40 && i < 48 ? 0 : alphas[(seed >> 9) % 5];
+        src.push_back(sa << 24 | (seed & 0xFFFFFF));
+        dst.push_back(da << 24 | ((seed >> 3) & 0xFFFFFF));
+    }
+    for (bool avx2 : {true, false}) {
+        raster::AllowAvx2(avx2);
+        for (uint32_t flags : {uint32_t(IMAGE_FLAG_ALPHA), uint32_t(IMAGE_FLAG_TRANSPARENT)}) {
+            for (double opacity : {1.0, 0.6}) {
+                SCOPED_TRACE(std::to_string(avx2) + " " + std::to_string(flags) + " " +
+                             std::to_string(opacity));
+                OwnedRecord pic(Picture32(61, 1, src, flags));
+                Canvas c(61, 1, 0);
+                std::memcpy(c.pixels.data(), dst.data(), dst.size() * 4);
+                Draw(c, pic.record, Place(31, 1, 61, 1), opacity);
+                for (int i = 0; i < 61; ++i) {
+                    ASSERT_EQ(c.At(i, 0), DrawOne(flags, src[i], dst[i], opacity, kNoTint))
+                        << "pixel " << i;
+                }
+            }
+        }
+    }
+    raster::AllowAvx2(true);
 }
 
 TEST(RasterBlit, PaletteWithoutPaletteBlockDrawsNothing) {
