@@ -112,14 +112,13 @@ struct CompositeLanes {
 // The same as CompositeLanes, eight pixels at a time, for processors with
 // AVX2 (chosen at run time). Unpacking and packing stay within each 128-bit
 // half, so the pixel order is kept.
-#pragma GCC push_options
-#pragma GCC target("avx2")
+#define RASTER_AVX2 __attribute__((target("avx2")))
 struct CompositeLanes8 {
-    static __m256i Select(__m256i mask, __m256i yes, __m256i no) {
+    RASTER_AVX2 static __m256i Select(__m256i mask, __m256i yes, __m256i no) {
         return _mm256_or_si256(_mm256_and_si256(mask, yes), _mm256_andnot_si256(mask, no));
     }
-    static void Two(__m256i s16, __m256i d16, __m256i opacity, bool partial, __m256i& mixed,
-                    __m256i& alpha) {
+    RASTER_AVX2 static void Two(__m256i s16, __m256i d16, __m256i opacity, bool partial,
+                                __m256i& mixed, __m256i& alpha) {
         __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
         if (partial) {
             a = _mm256_srli_epi16(_mm256_mullo_epi16(a, opacity), 8);
@@ -129,7 +128,7 @@ struct CompositeLanes8 {
             _mm256_add_epi16(_mm256_mullo_epi16(s16, a), _mm256_mullo_epi16(d16, inverse)), 8);
         alpha = a;
     }
-    static void Eight(uint8_t* d, const uint8_t* s, __m256i opacity, bool partial) {
+    RASTER_AVX2 static void Eight(uint8_t* d, const uint8_t* s, __m256i opacity, bool partial) {
         const __m256i zero = _mm256_setzero_si256();
         const __m256i opaque = _mm256_set1_epi32(int32_t(0xFF000000u));
         const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
@@ -164,7 +163,7 @@ struct CompositeLanes8 {
     }
 };
 
-void CompositeRowAvx2(uint8_t* d, const uint8_t* s, int32_t n, const AlphaRule& rule) {
+RASTER_AVX2 void CompositeRowAvx2(uint8_t* d, const uint8_t* s, int32_t n, const AlphaRule& rule) {
     const __m256i opacity = _mm256_set1_epi16(int16_t(rule.o255));
     const bool partial = rule.mode == OpacityMode::Partial;
     int32_t i = 0;
@@ -175,8 +174,6 @@ void CompositeRowAvx2(uint8_t* d, const uint8_t* s, int32_t n, const AlphaRule& 
         rule(d, Load(s));
     }
 }
-
-#pragma GCC pop_options
 
 bool g_allowAvx2 = true;
 
