@@ -147,7 +147,7 @@ void BM_ZlibCrc32(benchmark::State& state) {
 
 BENCHMARK(BM_PackAndFrame)->Arg(100)->Arg(4096)->Arg(65536);
 BENCHMARK(BM_CutAndUnpack)->Arg(100)->Arg(4096)->Arg(65536);
-BENCHMARK(BM_AesEcbEncrypt)->Arg(100)->Arg(4096)->Arg(65536);
+BENCHMARK(BM_AesEcbEncrypt)->Arg(100)->Arg(160)->Arg(4096)->Arg(65536);
 BENCHMARK(BM_AesEcbDecrypt)->Arg(100)->Arg(4096)->Arg(65536);
 BENCHMARK(BM_Crc32TableLoop)->Arg(4096)->Arg(65536);
 BENCHMARK(BM_ZlibCrc32)->Arg(4096)->Arg(65536);

@@ -128,18 +128,28 @@ int CPackager::EncryptLayer(CBuffer& buffer, uint32_t direction) {
             WrapPlain(buffer);
             return 1;
         }
+        // Enciphered in place: head in front, room for the padding or the
+        // extra block behind, then the cipher runs over the buffer itself.
         const uint32_t n = buffer.GetSize();
         uint32_t payloadLength = 0;
-        encrypter_.Process(key_, keyBits_, nullptr, n, nullptr, 0, payloadLength,
-                           encryptFlags_ | PACK_DIRECTION_PACK);
-        std::vector<uint8_t> block(kPackLayerBlockHead + size_t(payloadLength));
-        WriteBlockHead(block.data(), encryptFlags_, n, payloadLength);
-        if (!encrypter_.Process(key_, keyBits_, buffer.GetData(), n,
-                                block.data() + kPackLayerBlockHead, payloadLength, payloadLength,
+        if (!encrypter_.Process(key_, keyBits_, nullptr, n, nullptr, 0, payloadLength,
                                 encryptFlags_ | PACK_DIRECTION_PACK)) {
-            return 0;  // no key the cipher can use
+            return 0;  // configured flags without the AES bit
         }
-        Replace(buffer, block.data(), uint32_t(block.size()));
+        uint8_t head[kPackLayerBlockHead];
+        WriteBlockHead(head, encryptFlags_, n, payloadLength);
+        static const uint8_t kZeros[16] = {};
+        buffer.Prepend(head, sizeof(head));
+        buffer.Append(kZeros, payloadLength - n);
+        uint8_t* payload = buffer.GetData(kPackLayerBlockHead);
+        if (!encrypter_.Process(key_, keyBits_, payload, n, payload, payloadLength, payloadLength,
+                                encryptFlags_ | PACK_DIRECTION_PACK)) {
+            // No key the cipher can use; nothing was enciphered, so the
+            // buffer gets its plain content back.
+            const std::vector<uint8_t> plain(payload, payload + n);
+            Replace(buffer, plain.data(), n);
+            return 0;
+        }
         return 1;
     }
     LayerBlock block;

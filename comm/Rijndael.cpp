@@ -114,6 +114,14 @@ int CRijndael::MakeKey(const uint8_t* key, uint32_t keyBits) {
         }
         encKeys_[i] = encKeys_[i - nk] ^ temp;
     }
+    rounds_ = rounds;
+    decryptKeysReady_ = false;  // made on the first DecryptBlock
+    return 1;
+}
+
+void CRijndael::MakeDecryptKeys() {
+    const AesTables& t = Tables();
+    const int rounds = rounds_;
     // Equivalent inverse cipher: round keys in reverse order, the inner ones
     // passed through InvMixColumns (dec[] applied to the S-box undoes its
     // inverse S-box).
@@ -127,8 +135,7 @@ int CRijndael::MakeKey(const uint8_t* key, uint32_t keyBits) {
             decKeys_[round * 4 + c] = w;
         }
     }
-    rounds_ = rounds;
-    return 1;
+    decryptKeysReady_ = true;
 }
 
 void CRijndael::EncryptBlock(const uint8_t in[16], uint8_t out[16]) {
@@ -166,6 +173,9 @@ void CRijndael::EncryptBlock(const uint8_t in[16], uint8_t out[16]) {
 }
 
 void CRijndael::DecryptBlock(const uint8_t in[16], uint8_t out[16]) {
+    if (!decryptKeysReady_) {
+        MakeDecryptKeys();
+    }
     const AesTables& t = Tables();
     const uint32_t* rk = decKeys_;
     uint32_t s0 = ReadU32Le(in) ^ rk[0];

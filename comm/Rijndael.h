@@ -32,7 +32,12 @@ public:
     bool HasKey() const { return rounds_ != 0; }
 
 private:
+    // The decryption schedule is derived when first needed: a packet that is
+    // only enciphered (every packet sent) skips it.
+    void MakeDecryptKeys();
+
     int rounds_ = 0;             // Nk + 6, 0 until a key is made
     uint32_t encKeys_[60] = {};  // (rounds + 1) * 4 words
     uint32_t decKeys_[60] = {};  // for the equivalent inverse cipher
+    bool decryptKeysReady_ = false;
 };

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <tuple>
 #include <vector>
 
 #include "comm/LittleEndian.h"
@@ -190,6 +191,18 @@ TEST(Packager, AReceivedHeadCannotTurnUnpackingIntoPacking) {
         WriteU32Le(buffer.GetData(), PACK_FLAG_ZLIB | extra);
         ASSERT_EQ(packager.CompressLayer(buffer, PACK_DIRECTION_UNPACK), 1);
         EXPECT_EQ(Contents(buffer), input) << extra;
+    }
+}
+
+TEST(Packager, PackingWithoutAUsableKeyFailsAndKeepsTheBuffer) {
+    for (const auto& [key, bits, flags] :
+         {std::tuple{static_cast<const uint8_t*>(nullptr), 128u, PACK_FLAG_AES},
+          std::tuple{kKey, 64u, PACK_FLAG_AES}, std::tuple{kKey, 128u, PACK_FLAG_ZLIB}}) {
+        CPackager packager(key, bits, flags, 0);
+        CBuffer buffer;
+        Fill(buffer, Pattern(33));
+        EXPECT_EQ(packager.EncryptLayer(buffer, PACK_DIRECTION_PACK), 0);
+        EXPECT_EQ(Contents(buffer), Pattern(33));
     }
 }
 
