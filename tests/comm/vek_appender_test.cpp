@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/Socket.h"
+#include "platform/Thread.h"
 #include "platform/UdpSocket.h"
 
 namespace {
@@ -187,6 +188,16 @@ TEST(VekAppender, ReconnectsAfterTheServerRestarts) {
     EXPECT_EQ(before->Event().getMessage(), "before");
 
     server->Stop();
+    // An event written in the instant between the server's close and the
+    // appender seeing it goes into a socket that is already dead and is lost
+    // (the protocol has no acknowledgement); the event of the outage is
+    // logged once the appender knows the server has gone.
+    log4cplus::VekAppender* appender = config.Appender();
+    ASSERT_NE(appender, nullptr);
+    for (uint32_t waited = 0; appender->isConnected() && waited < kWaitMs; waited += 5) {
+        plat::SleepMs(5);
+    }
+    ASSERT_FALSE(appender->isConnected());
     LOG4CPLUS_INFO(rules, "while away");
     server = std::make_unique<LogServer>(port);
     ASSERT_TRUE(server->Listening());

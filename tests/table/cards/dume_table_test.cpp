@@ -6,6 +6,7 @@
 
 #include "platform/Ini.h"
 #include "platform/Paths.h"
+#include "support/TempDir.h"
 #include "table/common/dume/RulesTable.h"
 #include "tests/table/cards/CardTestHelpers.h"
 
@@ -70,19 +71,13 @@ TEST(DumeHandRecord, DealingInDeckOrder) {
     EXPECT_EQ(table->GameData()->nDealtCount, 52);
 }
 
+// Each test gets a folder of its own (tests run as parallel processes).
 class DumeServerIni : public testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::path(testing::TempDir()) /
-                  ("dume_ini_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-        std::filesystem::create_directories(folder_);
-        plat::SetProgramFolder(folder_.string());
-    }
-    void TearDown() override {
-        plat::SetProgramFolder("");
-        std::filesystem::remove_all(folder_);
-    }
-    std::filesystem::path folder_;
+    void SetUp() override { plat::SetProgramFolder(folder_.string()); }
+    void TearDown() override { plat::SetProgramFolder(""); }
+    testing_support::TempDir dir_;
+    std::filesystem::path folder_{dir_.path()};
 };
 
 TEST_F(DumeServerIni, DefaultsWithoutTheFile) {
