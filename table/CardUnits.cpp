@@ -51,6 +51,10 @@ bool ReadCardsUnit(const uint8_t* data, size_t size, _tagCARDS_UNIT& unit) {
     if (size < kCardsUnitWireSize) {
         return false;
     }
+    const int32_t count = ReadI32Le(data + 12);  // nCardCount
+    if (count < 0 || count > kUnitCardSlots) {
+        return false;
+    }
     VisitUnit(unit, WordReader(data));
     return true;
 }

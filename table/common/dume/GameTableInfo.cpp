@@ -139,8 +139,7 @@ bool ReadGameTableInfo(const uint8_t* data, size_t size, _tagGAME_TABLE_INFO& re
         return false;
     }
     _tagCARDS_UNIT unit;
-    ReadCardsUnit(data + kUnitOffset, kCardsUnitWireSize, unit);
-    if (unit.nCardCount < 0 || unit.nCardCount > kUnitCardSlots) {
+    if (!ReadCardsUnit(data + kUnitOffset, kCardsUnitWireSize, unit)) {
         return false;
     }
     ReadState(data, record.state);

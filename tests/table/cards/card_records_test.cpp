@@ -82,6 +82,21 @@ TEST(CardsThrowRecord, RefusesWhatDoesNotFit) {
     EXPECT_EQ(std::memcmp(&back, &untouched, sizeof(back)), 0);
 }
 
+TEST(CardsUnitRecord, ReaderRefusesACountPastTheSlots) {
+    _tagCARDS_UNIT unit = SampleThrow(6).unit;
+    std::vector<uint8_t> bytes(kCardsUnitWireSize);
+    WriteCardsUnit(unit, bytes.data());
+    _tagCARDS_UNIT back{};
+    ASSERT_TRUE(ReadCardsUnit(bytes.data(), bytes.size(), back));
+    EXPECT_EQ(std::memcmp(&back, &unit, sizeof(unit)), 0);
+    EXPECT_FALSE(ReadCardsUnit(bytes.data(), bytes.size() - 1, back));
+    for (const int32_t count : {-1, 65, 1000}) {
+        WriteU32Le(bytes.data() + 12, static_cast<uint32_t>(count));
+        EXPECT_FALSE(ReadCardsUnit(bytes.data(), bytes.size(), back)) << count;
+    }
+    EXPECT_EQ(std::memcmp(&back, &unit, sizeof(unit)), 0);
+}
+
 TEST(GameTableInfoRecord, InitGameData) {
     InitGameData(nullptr);  // nothing to do
     _tagGAME_TABLE_INFO record;
