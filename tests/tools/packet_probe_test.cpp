@@ -7,6 +7,7 @@
 
 #include "comm/AsyncProxySocket.h"
 #include "comm/ConnectionSettings.h"
+#include "comm/TextHelpers.h"
 #include "tools/packet-probe/ProbeOptions.h"
 #include "tools/testpeers/GameServerPeer.h"
 #include "tools/testpeers/ProxyPeer.h"
@@ -177,7 +178,8 @@ TEST(PacketProbe, ThroughAProxyWithLogin) {
 TEST(PacketProbe, SettingsFileGivesTheGreetingAndTheKeys) {
     GameServerPeer server;  // uses the built-in key entry 2
     auto path = std::filesystem::temp_directory_path() / "packet-probe-settings.ini";
-    std::string key2 = ToHex(GetPackKey(2), kPackKeyBytes);
+    std::string key2;
+    BytesToHexString(GetPackKey(2), kPackKeyBytes, key2);
     {
         std::ofstream out(path);
         out << "[Connection]\nGreeting=ProbeGreetingText-20\nPackKey2=" << key2 << "\n";

@@ -11,6 +11,7 @@
 #include "comm/DefSocketClient.h"
 #include "comm/PackFlags.h"
 #include "comm/SyncProxySocket.h"
+#include "comm/TextHelpers.h"
 #include "platform/Clock.h"
 #include "platform/MessageQueue.h"
 #include "platform/Thread.h"  // CurrentThreadId
@@ -46,8 +47,9 @@ bool PrintMessages(int32_t connectionId, uint32_t waitMs) {
                     packet->head.id == SOCKET_NOTICE_CLOSED ? "closed by the server" : "error");
                 alive = false;
             } else {
-                std::printf("notify %u %s\n", packet->head.id,
-                            ToHex(packet->data, static_cast<size_t>(packet->length)).c_str());
+                std::string hex;
+                BytesToHexString(packet->data, packet->length, hex);
+                std::printf("notify %u %s\n", packet->head.id, hex.c_str());
             }
         }
         FreeSocketNotify(context, packet);
@@ -119,7 +121,8 @@ int main(int argc, char** argv) {
         PrintMessages(connectionId, 0);
         if (sent) {
             std::printf("result %u\n", response.head.id);
-            std::string hex = ToHex(response.data, static_cast<size_t>(response.length));
+            std::string hex;
+            BytesToHexString(response.data, response.length, hex);
             std::printf("data%s%s\n", hex.empty() ? "" : " ", hex.c_str());
             status = kExitAnswered;
         } else {

@@ -93,16 +93,6 @@ bool ParseProxy(const std::string& text, ProbeOptions& options) {
 
 }  // namespace
 
-std::string ToHex(const uint8_t* bytes, size_t size) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string text;
-    for (size_t i = 0; i < size; ++i) {
-        text.push_back(kDigits[bytes[i] >> 4]);
-        text.push_back(kDigits[bytes[i] & 15]);
-    }
-    return text;
-}
-
 bool ParseProbeOptions(const std::vector<std::string>& args, ProbeOptions& options,
                        std::string& error) {
     std::vector<std::string> positional;

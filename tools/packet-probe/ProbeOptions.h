@@ -28,5 +28,3 @@ bool ParseProbeOptions(const std::vector<std::string>& args, ProbeOptions& optio
                        std::string& error);
 
 extern const char kProbeUsage[];
-
-std::string ToHex(const uint8_t* bytes, size_t size);
