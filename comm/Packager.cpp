@@ -1,6 +1,5 @@
 #include "comm/Packager.h"
 
-#include <algorithm>
 #include <fstream>
 #include <vector>
 
@@ -90,10 +89,10 @@ int CPackager::CompressLayer(CBuffer& buffer, uint32_t direction) {
         const uint32_t n = buffer.GetSize();
         if ((compressFlags_ & PACK_FLAG_ZLIB) &&
             compresser_.Process(buffer.GetData(), n, deflated, compressFlags_ | direction)) {
-            std::vector<uint8_t> block(kPackLayerBlockHead + deflated.size());
-            WriteBlockHead(block.data(), compressFlags_, n, uint32_t(deflated.size()));
-            std::copy(deflated.begin(), deflated.end(), block.begin() + kPackLayerBlockHead);
-            Replace(buffer, block.data(), uint32_t(block.size()));
+            uint8_t head[kPackLayerBlockHead];
+            WriteBlockHead(head, compressFlags_, n, uint32_t(deflated.size()));
+            Replace(buffer, head, sizeof(head));
+            buffer.Append(deflated.data(), uint32_t(deflated.size()));
         } else {
             WrapPlain(buffer);  // packing never fails
         }
