@@ -157,8 +157,16 @@ void DrawPaletteImage(const RasterSurface& surface, DrawParams& params, const Im
     }
     const bool alphaPlane = (record.flags & IMAGE_FLAG_ALPHA) != 0;
     const int32_t bpp = alphaPlane ? 2 : 1;
-    const int32_t fullHeight =
-        int32_t(record.frameCount > 1 ? int64_t(record.height) * record.frameCount : record.height);
+    const int64_t stacked =
+        record.frameCount > 1 ? int64_t(record.height) * record.frameCount : record.height;
+    // The clipped rectangle must lie inside pixels the record really has.
+    if (surface.pixels == nullptr || record.pixels == nullptr || srcX < 0 || srcY < 0 ||
+        clippedW < 0 || clippedH < 0 || int64_t(srcX) + clippedW > record.width ||
+        int64_t(srcY) + clippedH > stacked || stacked > INT32_MAX ||
+        uint64_t(record.width) * bpp * stacked > record.pixelBytes) {
+        return;
+    }
+    const int32_t fullHeight = int32_t(stacked);
     SourceView view{record.pixels, record.width, srcX, srcY, clippedW, clippedH, bpp};
     std::unique_ptr<uint8_t[]> scaled;
     if (params.width != srcW || params.height != srcH) {
