@@ -353,8 +353,9 @@ TEST_F(SocketClientTest, ReconnectGivesANewIdSoStalePacketsAreRecognised) {
     EXPECT_EQ(stale->context.connectionId, first);
     // A receiver compares with the current id and drops it.
     EXPECT_NE(stale->context.connectionId, client_.GetConnectionId());
-    EXPECT_EQ(server.Connections(), 2);
     EXPECT_EQ(Request(client_, kRequestId, {4}).data, std::vector<uint8_t>{4});
+    // Counted by now: the peer has served a request on the new connection.
+    EXPECT_EQ(server.Connections(), 2);
 }
 
 TEST_F(SocketClientTest, GreetingModeOneWaitsForAndDropsTheServersFirstBytes) {

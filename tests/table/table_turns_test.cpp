@@ -9,6 +9,7 @@
 #include "comm/LittleEndian.h"
 #include "platform/Ini.h"
 #include "platform/Paths.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -470,8 +471,8 @@ TEST(TableMatch, VotesConfirmationsAndChairValuesCheckTheirChairs) {
 }
 
 TEST(TableBlocks, EnterGameInfoWordsAndKickTime) {
-    const std::string folder = testing::TempDir() + "table_kick_time";
-    std::filesystem::create_directories(folder);
+    testing_support::TempDir dir;
+    const std::string folder = dir.path();
     plat::SetProgramFolder(folder);
     EXPECT_EQ(CTable::SoloIniPath(),
               plat::JoinPath(folder, plat::ProgramFileName().substr(0, 4) + "svr.ini"));
@@ -503,7 +504,6 @@ TEST(TableBlocks, EnterGameInfoWordsAndKickTime) {
     EXPECT_EQ(ReadI32Le(shorter + 8), 3);
 
     plat::SetProgramFolder("");
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
@@ -511,9 +511,8 @@ TEST(TableBlocks, EnterGameInfoWordsAndKickTime) {
 namespace {
 
 TEST(TableStart, MatchHandGetsAnIdAndAReplayPath) {
-    const std::string folder = testing::TempDir() + "table_replay_path";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    testing_support::TempDir dir;
+    const std::string folder = dir.path();
     plat::SetProgramFolder(folder);
     {
         StartFixture f;
@@ -534,7 +533,6 @@ TEST(TableStart, MatchHandGetsAnIdAndAReplayPath) {
         EXPECT_EQ(f.table.GameIdText(), id);
     }
     plat::SetProgramFolder("");
-    std::filesystem::remove_all(folder);
 }
 
 TEST(TableMatch, ExtraResultsCollectTheTailsOfResultBlocks) {

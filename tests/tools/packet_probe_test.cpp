@@ -11,6 +11,7 @@
 #include "tools/packet-probe/ProbeOptions.h"
 #include "tools/testpeers/GameServerPeer.h"
 #include "tools/testpeers/ProxyPeer.h"
+#include "support/TempDir.h"
 
 using testpeers::GameServerPeer;
 using testpeers::ServerRequest;
@@ -177,7 +178,8 @@ TEST(PacketProbe, ThroughAProxyWithLogin) {
 
 TEST(PacketProbe, SettingsFileGivesTheGreetingAndTheKeys) {
     GameServerPeer server;  // uses the built-in key entry 2
-    auto path = std::filesystem::temp_directory_path() / "packet-probe-settings.ini";
+    testing_support::TempDir dir;
+    std::filesystem::path path = dir.File("packet-probe-settings.ini");
     std::string key2;
     BytesToHexString(GetPackKey(2), kPackKeyBytes, key2);
     {
@@ -206,5 +208,4 @@ TEST(PacketProbe, SettingsFileGivesTheGreetingAndTheKeys) {
     ProbeRun malformed = Probe({"--settings", path.string(), "127.0.0.1", PortOf(server), "1"});
     EXPECT_EQ(malformed.status, 2);
     EXPECT_EQ(malformed.err.find(std::string(32, '7')), std::string::npos);
-    std::filesystem::remove(path);
 }
