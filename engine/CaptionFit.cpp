@@ -34,9 +34,20 @@ CharCounts CountChars(const std::string& text) {
     return counts;
 }
 
+// Whether a character starts at byte `at` of the text.
+bool StartsCharacter(const std::string& text, size_t at) {
+    size_t i = 0;
+    while (i < at) {
+        i += static_cast<uint8_t>(text[i]) > 0x80 ? 2 : 1;
+    }
+    return i == at;
+}
+
 // Puts ".." at the end of a text of 5 bytes or more: over its last three bytes
-// when an odd number of its last four are 0x80 or above (so no character is
-// cut in half), else over its last four.
+// when an odd number of its last four are 0x80 or above, else over its last
+// four. Counting high bytes finds the character edge only when trail bytes are
+// high too; a trail byte below 0x80 (as in "這", DF 40) would leave a lone
+// lead before the dots, so then the other cut is taken.
 void ShortenWithDots(std::string& text) {
     size_t length = text.size();
     if (length < 4) {
@@ -46,7 +57,11 @@ void ShortenWithDots(std::string& text) {
     for (size_t i = length - 4; i < length; ++i) {
         high += static_cast<uint8_t>(text[i]) >= 0x80 ? 1 : 0;
     }
-    text.resize(length - (high % 2 == 1 ? 3 : 4));
+    size_t cut = high % 2 == 1 ? 3 : 4;
+    if (!StartsCharacter(text, length - cut)) {
+        cut = cut == 3 ? 4 : 3;
+    }
+    text.resize(length - cut);
     text += "..";
 }
 

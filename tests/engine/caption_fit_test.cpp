@@ -79,6 +79,14 @@ TEST(CaptionFit, ShorteningNeverSplitsADoubleByteCharacter) {
     std::string odd = "中文字a";
     FitCaptionFont(40, 14, odd, style, 0, 0, 12);
     EXPECT_EQ(odd, "中..");
+    // "這" is DF 40: its trail byte is below 0x80, so counting high bytes
+    // alone would cut it and leave its lead before the dots.
+    std::string lowTrail = "中這a";
+    FitCaptionFont(34, 14, lowTrail, style, 0, 0, 12);
+    EXPECT_EQ(lowTrail, "中..");
+    std::string lowTrailEnd = "ab中這";
+    FitCaptionFont(40, 14, lowTrailEnd, style, 0, 0, 12);
+    EXPECT_EQ(lowTrailEnd, "ab..");
 }
 
 TEST(CaptionFit, DegenerateBoxesEndWithoutOverlap) {
