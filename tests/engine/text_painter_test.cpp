@@ -191,6 +191,12 @@ INSTANTIATE_TEST_SUITE_P(TextPainter, Layout, ::testing::Values(
     LayoutCase{"exact_fit_stays", "abcd", 20, {{0, 0}, {5, 0}, {10, 0}, {15, 0}}, 10},
     LayoutCase{"byte_80_is_single", "\x80\x81\x40x", 100, {{0, 0}, {5, 0}, {15, 0}}, 10},
     LayoutCase{"break_tag", "ab<break>cd", 100, {{0, 0}, {5, 0}, {0, 10}, {5, 10}}, 20},
+    // A tag that leaves the pen at the right edge ends the line itself, so a
+    // line feed right after it ends a second, empty one.
+    LayoutCase{"tag_at_the_edge_ends_the_line", "abcd<c=1>\ne", 20,
+               {{0, 0}, {5, 0}, {10, 0}, {15, 0}, {0, 20}}, 21},
+    LayoutCase{"break_then_line_feed", "ab<break>\ncd", 100, {{0, 0}, {5, 0}, {0, 20}, {5, 20}},
+               21},
     LayoutCase{"rowspace_tag", "<rowspace=3>a\nb", 100, {{0, 0}, {0, 13}}, 23},
     LayoutCase{"rowspace_closes", "<rowspace=3>a\n</rowspace>b\nc", 100,
                {{0, 0}, {0, 13}, {0, 23}}, 33},
@@ -254,6 +260,16 @@ TEST(TextPainter, BoldUnderlineItalicSelectFonts) {
         {"<underline>a</underline>x", 400, false, false},
         {"<italic>a</italic>x", 400, false, false},
         {"<BOLD;Underline>x", 700, false, true},
+        {"<bold=900;italic>x", 900, true, false},
+        {"<bold=heavy>x", 0, false, false},  // read as atoi reads it
+        // Size and face tags make the font without italic or underline.
+        {"<underline><size=20>x", 400, false, false},
+        {"<italic><size=20>x", 400, false, false},
+        {"<underline><fontname=黑体>x", 400, false, false},
+        {"<italic></size>x", 400, false, false},
+        // Underline and italic tags keep each other.
+        {"<italic><underline></underline>x", 400, true, false},
+        {"<underline><italic></italic>x", 400, false, true},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -302,6 +318,14 @@ TEST(TextPainter, ColourTags) {
         {"<rgb=257,2,3>x", 0x030201},  // each part's low byte
         {"<color=255><color=65280></color>x", 0x0000FF},
         {"<c=255>a</color>x", 0x000000},
+        {"<C=255>x", 0x0000FF},
+        {"<c= 255>x", 0x0000FF},    // leading spaces of a value are skipped
+        {"<c=255abc>x", 0x0000FF},  // decimal, as atoi reads it
+        {"<c=0xff>x", 0x000000},
+        {"<c=16711680>x", 0xFF0000},
+        {"<rgb=0, 0, 255>x", 0xFF0000},
+        {"<c=255;c=65280></color>x", 0x0000FF},
+        {"<bold;nosuch;c=255>x", 0x000000},  // the refused attribute ends the tag
     };
     for (const Case& c : cases) {
         Fixture f;
@@ -325,6 +349,11 @@ TEST(TextPainter, RefusedTagsAreDrawnAsText) {
         {"<script x>", "<scriptx>"},     // the first word ends at ':' only
         {"<bold;nosuch;c=255>x", "x"},   // refused after one applied: accepted
         {"a<<c=255>b", "a<b"},
+        {"<rgb=1,2,3,4>", "<rgb=1,2,3,4>"},  // four parts
+        {"<c = 255>", "<c=255>"},
+        {"<script>a", "a"},
+        // "#" is no escape in this markup.
+        {"#ff#n#0000", "#ff#n#0000"},
     };
     for (const auto& [text, drawn] : cases) {
         Fixture f;
@@ -389,6 +418,27 @@ TEST(TextPainter, DrawingStopsAtTheHeightLimit) {
     EXPECT_EQ(f.Measure(10, "abcdefgh"), 40);
 }
 
+TEST(TextPainter, RowspaceCountsTowardsTheHeightLimit) {
+    Fixture f;
+    f.style.rowspace = 5;
+    Target exact(10, 25);  // the second line's rows 15-24 still fit
+    f.Draw(exact, "abcdefgh");
+    EXPECT_EQ(f.log.Drawn(), "abcd");
+    Target shorter(10, 24);
+    f.Draw(shorter, "abcdefgh");
+    EXPECT_EQ(f.log.Drawn(), "ab");
+}
+
+TEST(TextPainter, BoldClosesToTheCallsWeight) {
+    Fixture f;
+    f.style.weight = 600;
+    Target target(100, 30);
+    f.Draw(target, "<bold=900>a</bold>x");
+    ASSERT_EQ(f.log.glyphs.size(), 2u);
+    EXPECT_EQ(f.log.glyphs[0].font.weight, 900);
+    EXPECT_EQ(f.log.glyphs[1].font.weight, 600);
+}
+
 TEST(TextPainter, CompletedCallLeavesTheStyleAsTheTagsSetIt) {
     Fixture f;
     Target target(100, 30);
@@ -405,6 +455,44 @@ TEST(TextPainter, DrawsFromTheGivenPointAndLaterLinesFromTheLeftMargin) {
     f.Draw(target, "abcdef", 12, 5);
     EXPECT_EQ(target.Origins(),
               (std::vector<Point>{{12, 5}, {17, 5}, {22, 5}, {3, 15}, {8, 15}, {13, 15}}));
+}
+
+TEST(TextPainter, FirstLineStartsAtAPositiveLeftMarginBeyondTheGivenX) {
+    Fixture f;
+    f.style.leftMargin = 8;
+    Target target(100, 30);
+    f.Draw(target, "a", 3, 0);
+    EXPECT_EQ(target.Origins(), (std::vector<Point>{{8, 0}}));
+    f.style.leftMargin = -4;
+    Target negative(100, 30);
+    f.Draw(negative, "a", 3, 0);
+    EXPECT_EQ(negative.Origins(), (std::vector<Point>{{3, 0}}));
+}
+
+TEST(TextPainter, GlyphsAreClippedToTheTarget) {
+    Fixture f;
+    Target target(12, 8);
+    f.Draw(target, "ab", -3, -4);  // cells at x -3 and 2, rows -4 to 5
+    EXPECT_TRUE(target.Origins().empty());
+    EXPECT_EQ(target.Corners(), (std::vector<Point>{{1, 5}, {6, 5}}));
+}
+
+TEST(TextPainter, OpaqueTargetKeepsItsLargerAlphaAndItsUncoveredPixels) {
+    Fixture f;
+    f.style.colour = 0x0000FF;
+    Target target(10, 10);
+    for (size_t i = 0; i < target.pixels.size(); i += 4) {
+        target.pixels[i] = target.pixels[i + 1] = target.pixels[i + 2] = 0x40;
+        target.pixels[i + 3] = 0xF0;
+    }
+    f.Draw(target, "a");
+    EXPECT_EQ(target.At(0, 0)[3], 0xF0);
+    EXPECT_EQ(target.At(0, 0)[2], (255 * kTopLeft + 0x40 * (255 - kTopLeft)) >> 8);
+    // The fake glyph leaves the cell's other pixels at zero coverage.
+    const uint8_t* untouched = target.At(2, 2);
+    EXPECT_EQ(untouched[0], 0x40);
+    EXPECT_EQ(untouched[2], 0x40);
+    EXPECT_EQ(untouched[3], 0xF0);
 }
 
 TEST(TextPainter, BlendsOverOpaquePixelsAndCopiesOverTransparentOnes) {
@@ -504,6 +592,13 @@ TEST(TextPainter, CharacterWiderThanEveryLineStopsMeasuring) {
     EXPECT_EQ(f.Measure(30, "中"), 1);
     f.style.pitch = 90;  // the spacing alone overflows every line
     EXPECT_GT(f.Measure(100, "ab"), 0);
+    // Fits in the width but never beside the right margin.
+    Fixture margin(10);
+    margin.style.rightMargin = 10;
+    EXPECT_EQ(margin.Measure(14, "中"), 1);
+    Target target(14, 100);
+    margin.Draw(target, "中");
+    EXPECT_TRUE(margin.log.glyphs.empty());
 }
 
 TEST(TextPainter, HugeTagNumbersDoNotOverflow) {
