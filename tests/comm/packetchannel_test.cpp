@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "comm/ConnectionSettings.h"
 #include "support/WireFixtures.h"
 
 using namespace wire_test;
@@ -14,6 +17,70 @@ int SendPacket(LoopChannel& channel, uint32_t id, const Bytes& data, int32_t res
     CBuffer pieces;
     PackIntoPieces(id, data, PACK_FLAG_AES, 0, pieces);
     return channel.SendSegments(pieces, responseExpected, 1, nullptr, 0, serial);
+}
+
+Bytes FromHex(const std::string& hex) {
+    Bytes bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+        bytes.push_back(uint8_t(std::stoul(hex.substr(i, 2), nullptr, 16)));
+    }
+    return bytes;
+}
+
+TEST(PacketChannel, OneSmallPacketOnTheWireByteByByte) {
+    // Request 200001 with the data "hi" under key 00 01 .. 0f, written out by
+    // hand: the cipher bytes are AES-128-ECB of the zero-padded compress
+    // block, the CRC zlib's over the frame with head words 2 and 3 zero.
+    const Bytes golden = FromHex(
+        "8c000000"                          // frame length 140
+        "010000000100000001000000"          // kind 1, fragment 1, CRC present
+        "649b20560000000000000000"          // CRC-32, reserved
+        "010000000100000001000000"          // serial 1, index 1, last
+        "000000000000000000000000"          // reserved, no response, reserved
+        "00000000"                          // reserved
+        "54000000"                          // segment length 84
+        "000100003200000000000000"          // encrypt head: AES, 50 bytes in,
+        "0000000040000000"                  //   reserved, 64 bytes of cipher
+        "d6841f29372cbdad1ce36521230c436c"  // [compress head {0, 30, 0, 0}][30]
+        "f707efccafab59484ac904e92595681c"  // [msg head {0, 200001, 0, 0, 0, 0}]
+        "51b515d3d3fbdeab32cf27157160eb34"  // [2]["hi"], 14 zero bytes of padding
+        "9bbdd6a5530390bac0fc98a52beb23e2");
+    ASSERT_EQ(golden.size(), 144u);
+    const Bytes key = FromHex("000102030405060708090a0b0c0d0e0f");
+    LoopChannel sender, receiver;
+    sender.SetPackParams(key.data(), 128, PACK_FLAG_AES, 0);
+    receiver.SetPackParams(key.data(), 128, PACK_FLAG_AES, 0);
+
+    const Bytes data = {'h', 'i'};
+    _tagMSG_PACKET packet{};
+    packet.head.id = 200001;
+    packet.length = 2;
+    packet.data = const_cast<uint8_t*>(data.data());
+    CBuffer packed, pieces;
+    BuildPlainPacket(packet, packed);
+    CPackager packager(key.data(), 128, PACK_FLAG_AES, 0);
+    ASSERT_EQ(packager.Process(packed, PACK_DIRECTION_PACK), 1);
+    ASSERT_EQ(SplitSegments(packed, pieces, 4000), 1);
+    ASSERT_EQ(sender.SendSegments(pieces, 0, 1, nullptr, 0), 1);
+    EXPECT_EQ(Contents(sender.wire), golden);
+
+    ASSERT_EQ(receiver.Receive(golden), 1);
+    const auto got = TakeDelivered();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].head.id, 200001u);
+    EXPECT_EQ(got[0].data, data);
+}
+
+TEST(PacketChannel, GreetingGoesOutAsItsLengthAndTwentyOneBytes) {
+    LoopChannel channel;
+    const char* greeting = GetConnectGreeting();
+    ASSERT_EQ(channel.SendRaw(reinterpret_cast<const uint8_t*>(greeting),
+                              uint32_t(GetConnectGreetingLength() + 1), nullptr, 0),
+              1);
+    Bytes expected = {21, 0, 0, 0};
+    expected.insert(expected.end(), greeting, greeting + 20);
+    expected.push_back(0);
+    EXPECT_EQ(Contents(channel.wire), expected);
 }
 
 TEST(PacketChannel, EmptyPacketTravelsAs84PackedBytesAndArrivesWithNullData) {
@@ -104,6 +171,52 @@ TEST(PacketChannel, FragmentOrdersOfMessages) {
             EXPECT_EQ(d.data, Pattern(9000));
         }
         EXPECT_EQ(ids, test.delivered) << test.name;
+    }
+}
+
+TEST(PacketChannel, AMessageArrivesWhereverTheReadsCutTheStream) {
+    const Bytes stream = Join(PacketFrames(FRAGMENT_KIND_MESSAGE, 1, 31, Pattern(5000)));
+    const size_t first = 4 + ReadU32Le(stream.data());  // end of the first frame
+    ASSERT_LT(first, stream.size());
+    std::vector<size_t> cuts = {1,
+                                3,
+                                4,
+                                5,
+                                56,
+                                60,
+                                61,
+                                first - 1,
+                                first,
+                                first + 1,
+                                first + 4,
+                                first + 5,
+                                stream.size() - 1};
+    for (size_t i = 0; i < cuts.size(); ++i) {
+        for (size_t j = i + 1; j < cuts.size(); ++j) {
+            LoopChannel receiver;
+            const size_t bounds[] = {0, cuts[i], cuts[j], stream.size()};
+            for (int read = 0; read < 3; ++read) {
+                ASSERT_EQ(receiver.Receive(Bytes(stream.begin() + long(bounds[read]),
+                                                 stream.begin() + long(bounds[read + 1]))),
+                          1);
+            }
+            const auto got = TakeDelivered();
+            ASSERT_EQ(got.size(), 1u) << cuts[i] << "/" << cuts[j];
+            EXPECT_EQ(got[0].data, Pattern(5000));
+            EXPECT_EQ(receiver.peer.receiveBuffer.GetSize(), 0u);
+        }
+    }
+}
+
+TEST(PacketChannel, ValidateFrameAppliesTheLengthRule) {
+    const struct {
+        int32_t length;
+        int valid;
+    } cases[] = {{24, 1}, {25, 0}, {56, 0}, {57, 1}, {4056, 1}, {4057, 0}};
+    for (const auto& c : cases) {
+        LoopChannel channel;
+        Bytes body(size_t(c.length), 0);  // crcPresent 0: no CRC to check
+        EXPECT_EQ(channel.ValidateFrame(body.data(), c.length, channel.peer), c.valid) << c.length;
     }
 }
 
