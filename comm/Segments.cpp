@@ -33,19 +33,22 @@ int32_t DecomposeSegments(const uint8_t* pieces, uint32_t size, CBuffer& packed,
     packed.Clear();
     int32_t count = 0;
     uint32_t offset = 0;
+    // "%ld" of the 32-bit length as the lines have always shown it: a
+    // length from 2^31 up reads negative.
+    auto shown = [](uint32_t length) { return long(int32_t(length)); };
     while (size - offset > 4) {
         const uint32_t length = ReadU32Le(pieces + offset);
         offset += 4;
         if (maxSegment < 0 || length > uint32_t(maxSegment)) {
             WriteLogEntry(_tagLOG_SITE{kLogInfo, "jorpack", 55}, "packet length error! len = %ld",
-                          long(length));
+                          shown(length));
             packed.Clear();
             return 0;
         }
         if (length > size - offset) {
             // A piece that claims more than the message holds.
             WriteLogEntry(_tagLOG_SITE{kLogInfo, "jorpack", 64},
-                          "packet decompose error! len = %ld", long(length));
+                          "packet decompose error! len = %ld", shown(length));
             packed.Clear();
             return 0;
         }

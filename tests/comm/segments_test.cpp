@@ -92,6 +92,8 @@ TEST_F(DecomposeLog, BadPiecesAreLoggedAndFail) {
     } cases[] = {
         {Pieces({{10, 10}, {4001, 4001}}), 0, "[jorpack:55] packet length error! len = 4001\r\n"},
         {Pieces({{10, 10}, {20, 19}}), 0, "[jorpack:64] packet decompose error! len = 20\r\n"},
+        {Pieces({{0xFFFFFFFF, 1}}), 0, "[jorpack:55] packet length error! len = -1\r\n"},
+        {Pieces({{0x80000000, 3}}), 0, "[jorpack:55] packet length error! len = -2147483648\r\n"},
         {Pieces({{0, 0}, {3, 3}}), 2, ""},  // an empty piece is a piece
     };
     for (const auto& c : cases) {
