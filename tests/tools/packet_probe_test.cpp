@@ -3,15 +3,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "comm/AsyncProxySocket.h"
 #include "comm/ConnectionSettings.h"
 #include "comm/TextHelpers.h"
+#include "support/TempDir.h"
 #include "tools/packet-probe/ProbeOptions.h"
 #include "tools/testpeers/GameServerPeer.h"
 #include "tools/testpeers/ProxyPeer.h"
-#include "support/TempDir.h"
 
 using testpeers::GameServerPeer;
 using testpeers::ServerRequest;
@@ -26,31 +25,20 @@ struct ProbeRun {
     std::string err;
 };
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Runs the probe with the arguments (each single-quoted for the shell).
 ProbeRun Probe(const std::vector<std::string>& args) {
-    auto dir =
-        std::filesystem::temp_directory_path() /
-        ("packet-probe-test-" + std::to_string(testing::UnitTest::GetInstance()->random_seed()) +
-         "-" + testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
+    // A folder of its own: the same test may run in other processes at once.
+    testing_support::TempDir dir;
     std::string command = std::string("'") + PACKET_PROBE_PATH + "'";
     for (const std::string& arg : args) {
         command += " '" + arg + "'";
     }
-    command += " >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
+    command += " >'" + dir.File("out") + "' 2>'" + dir.File("err") + "'";
     ProbeRun run;
     int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = ReadFile(dir / "out");
-    run.err = ReadFile(dir / "err");
-    std::filesystem::remove_all(dir);
+    run.out = dir.Read("out");
+    run.err = dir.Read("err");
     return run;
 }
 
