@@ -211,8 +211,15 @@ void CAsyncProxySocket::OnReceive(int error) {
     if (pendingOperation_ == PROXY_OPERATION_NONE) {
         return;
     }
-    if (step_ == 0 || error != 0) {
+    if (step_ == 0) {
         Fail(PROXY_ERROR_REQUEST);
+        return;
+    }
+    if (error != 0) {
+        // The reply being read cannot be read: the SOCKS5 login reply's
+        // failure is an authentication failure, any other reply's a request
+        // failure.
+        Fail(proxyType_ == PROXY_SOCKS5 && step_ == 2 ? PROXY_ERROR_AUTH : PROXY_ERROR_REQUEST);
         return;
     }
     switch (proxyType_) {

@@ -255,6 +255,13 @@ INSTANTIATE_TEST_SUITE_P(
                                s.password = "secret";
                            }),
                     PROXY_SOCKS5, "", "player", "wrong", false, PROXY_ERROR_AUTH},
+        FailureCase{"socks5_reset_during_login",
+                    Script(ProxyKind::kSocks5,
+                           [](ProxyScript& s) {
+                               s.socks5Method = 2;
+                               s.resetAtLogin = true;
+                           }),
+                    PROXY_SOCKS5, "", "player", "secret", false, PROXY_ERROR_AUTH},
         FailureCase{"socks5_login_needed",
                     Script(ProxyKind::kSocks5, [](ProxyScript& s) { s.socks5Method = 2; }),
                     PROXY_SOCKS5, "", "", "", false, PROXY_ERROR_LOGIN_NEEDED},

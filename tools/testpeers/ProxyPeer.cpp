@@ -179,6 +179,11 @@ plat::SocketHandle ProxyPeer::NegotiateSocks5(plat::SocketHandle client) {
         script_.socks5Version != 5 || (method != 0 && method != 2)) {
         return plat::kInvalidSocket;
     }
+    if (method == 2 && script_.resetAtLogin) {
+        // Unread bytes make the close a reset.
+        plat::WaitAnyReadable(&client, 1, kPeerWaitMs, &stop_);
+        return plat::kInvalidSocket;
+    }
     if (method == 2) {
         uint8_t version = 0, length = 0;
         std::string user, password;

@@ -37,6 +37,9 @@ struct ProxyScript {
     std::vector<std::string> httpHeaders;
     // Close the client's connection after its first request, replying nothing.
     bool closeAfterFirstRequest = false;
+    // SOCKS5: once the client's login has arrived, close without reading it,
+    // so the client's connection is reset rather than ended.
+    bool resetAtLogin = false;
     // Names only the proxy knows, and the addresses it gives them.
     std::map<std::string, std::string> names;
 };
