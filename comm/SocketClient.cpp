@@ -166,28 +166,24 @@ void CSocketClient::BlockPeers() {
 }
 
 void CSocketClient::DestroyPeers() {
+    // Not reset here: a request that Shutdown gave up waiting for may still
+    // use its peer's event; its last holder destroys the peer whole.
     std::map<std::string, std::shared_ptr<CSocketPeer>> gone;
     {
         plat::ScopedLock lock(peerLock_);
         gone.swap(peers_);
-    }
-    for (auto& [key, peer] : gone) {
-        peer->Reset();
     }
 }
 
 std::shared_ptr<CSocketPeer> CSocketClient::CreatePeer(const char* host, int32_t port) {
     auto peer = std::make_shared<CSocketPeer>();
     peer->responseEvent = std::make_unique<plat::Event>(true, false);
-    std::shared_ptr<CSocketPeer> old;
+    std::shared_ptr<CSocketPeer> old;  // destroyed by its last holder, as in DestroyPeers
     {
         plat::ScopedLock lock(peerLock_);
         std::shared_ptr<CSocketPeer>& slot = peers_[FormatPeerKey(host, port)];
         old = std::move(slot);
         slot = peer;
-    }
-    if (old) {
-        old->Reset();
     }
     return peer;
 }

@@ -464,3 +464,41 @@ TEST(DefSocketClient, SelectKeyTakesATableEntryAndRefusesOthers) {
     EXPECT_EQ(client.SelectKey(-1, PACK_FLAG_AES, 0), 0);
     EXPECT_EQ(client.SetPackParams(nullptr, 0, PACK_FLAG_AES, 0), 1);
 }
+
+namespace {
+
+// A client whose request stalls after taking its peer and before sending, as
+// a request thread kept off the processor under load would.
+class StallingClient : public CDefSocketClient {
+public:
+    int32_t Split(CBuffer& packed, CBuffer& pieces, int32_t maxSegment) override {
+        entered.Set();
+        release.Wait(5000);
+        return CDefSocketClient::Split(packed, pieces, maxSegment);
+    }
+    plat::Event entered{true, false};
+    plat::Event release{true, false};
+};
+
+}  // namespace
+
+TEST(SocketClientShutdown, RequestOutlastingTheShutdownWaitKeepsAWholePeer) {
+    plat::EnsureMessageQueue();
+    GameServerPeer server;
+    StallingClient client;
+    client.SelectKey(2, PACK_FLAG_AES, 0);
+    ASSERT_EQ(
+        client.CreateAndOpen("127.0.0.1", server.Port(), 2, 0, plat::CurrentThreadId(), 0,
+                             reinterpret_cast<const uint8_t*>(GetConnectGreeting()), 21, 2000, 0),
+        1);
+    Reply reply;
+    plat::Thread sender([&] { reply = Request(client, kRequestId, {1}); });
+    ASSERT_TRUE(client.entered.Wait(5000));
+    client.Shutdown();  // gives up waiting for the request (3 s) and frees the peers
+    client.release.Set();
+    sender.Join(plat::kInfinite);
+    // The request goes on with the peer it holds and finds nothing to send on.
+    EXPECT_EQ(reply.result, 0);
+    EXPECT_EQ(reply.timedOut, 0);
+    DrainQueue();
+}
