@@ -9,7 +9,9 @@
 #include <optional>
 
 #include "comm/ConnectionSettings.h"
+#include "comm/LittleEndian.h"
 #include "comm/PackFlags.h"
+#include "comm/Packager.h"
 #include "comm/SyncProxySocket.h"
 #include "platform/Clock.h"
 #include "platform/MessageQueue.h"
@@ -500,5 +502,45 @@ TEST(SocketClientShutdown, RequestOutlastingTheShutdownWaitKeepsAWholePeer) {
     // The request goes on with the peer it holds and finds nothing to send on.
     EXPECT_EQ(reply.result, 0);
     EXPECT_EQ(reply.timedOut, 0);
+    DrainQueue();
+}
+
+namespace {
+
+// Keeps the segments of every fragment it sends, joined.
+class RecordingClient : public CDefSocketClient {
+public:
+    int SendFragment(const uint8_t* segment, uint32_t segmentLength,
+                     const _tagFRAGMENT_HEAD& header, int32_t crcFlag, const char* host,
+                     int32_t port) override {
+        packed.insert(packed.end(), segment, segment + segmentLength);
+        return CDefSocketClient::SendFragment(segment, segmentLength, header, crcFlag, host, port);
+    }
+    std::vector<uint8_t> packed;
+};
+
+}  // namespace
+
+TEST(DefSocketClient, SelectedKeyAndFlagsAreThoseOfThePackedStream) {
+    plat::EnsureMessageQueue();
+    GameServerPeer server;
+    RecordingClient client;
+    ASSERT_EQ(client.SelectKey(2, PACK_FLAG_AES, 0), 1);
+    ASSERT_EQ(
+        client.CreateAndOpen("127.0.0.1", server.Port(), 2, 0, plat::CurrentThreadId(), 0,
+                             reinterpret_cast<const uint8_t*>(GetConnectGreeting()), 21, 2000, 0),
+        1);
+    ASSERT_EQ(Request(client, kRequestId, {1, 2, 3}).result, 1);
+    client.Shutdown();
+
+    // The encrypt layer's head is outermost; under it, the compress layer's.
+    ASSERT_GE(client.packed.size(), kPackLayerBlockHead);
+    EXPECT_EQ(ReadU32Le(client.packed.data()), PACK_FLAG_AES);
+    CBuffer stream;
+    stream.Append(client.packed.data(), static_cast<uint32_t>(client.packed.size()));
+    CPackager packager(GetPackKey(2), 128, PACK_FLAG_AES, 0);
+    ASSERT_EQ(packager.EncryptLayer(stream, PACK_DIRECTION_UNPACK), 1);
+    ASSERT_GE(stream.GetSize(), kPackLayerBlockHead);
+    EXPECT_EQ(ReadU32Le(stream.GetData()), 0u);
     DrainQueue();
 }
