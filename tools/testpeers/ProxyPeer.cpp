@@ -233,6 +233,7 @@ plat::SocketHandle ProxyPeer::NegotiateSocks5(plat::SocketHandle client) {
     plat::SocketHandle target = ConnectTarget(host, ReadU16(port));
     uint8_t code = target != plat::kInvalidSocket ? 0 : 5;  // 5: connection refused
     std::vector<uint8_t> reply = {5, code, 0};
+    reply.reserve(3 + 1 + 1 + 255 + 2);  // the longest reply: a name of 255 bytes
     if (script_.socks5ReplyIpv6) {
         reply.push_back(4);
         reply.insert(reply.end(), 15, 0);
