@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 #include <stdexcept>
 #include <string>
@@ -45,6 +46,9 @@ public:
 
     int Load() override {
         journal_.Add("load " + std::to_string(id_));
+        if (onLoad) {
+            onLoad(*this);
+        }
         return loadResult;
     }
     int Unload() override {
@@ -74,11 +78,32 @@ public:
     int answer = LUMAREX_RETURN_OK;
     uint32_t queueLimit = 8192;
     std::function<void(TestModule&)> onUpdate;
+    std::function<void(TestModule&)> onLoad;
 
 private:
     uint32_t id_;
     Journal& journal_;
     const char* name_;
+};
+
+// A loaded error sink: hears the reports, reading the module id behind the
+// pointer of the types that carry one.
+class ErrorSink : public BaseModule {
+public:
+    explicit ErrorSink(Journal& journal) : journal_(journal) {}
+    int Update() override { return 1; }
+    int GetId() override { return LUMAREX_MODULE_ERROR; }
+    const char* GetName() override { return "ErrorSink"; }
+    int OnMessage(uint32_t type, uintptr_t data, uint32_t param) override {
+        const bool pointer = type >= LUMAREX_MSG_ERROR && type <= LUMAREX_MSG_MODULE_INIT_FAILED;
+        const uintptr_t value = pointer ? *reinterpret_cast<const uint32_t*>(data) : data;
+        journal_.Add("sink " + std::to_string(type) + " " + std::to_string(value) + " " +
+                     std::to_string(param));
+        return LUMAREX_RETURN_OK;
+    }
+
+private:
+    Journal& journal_;
 };
 
 class GameCoreTest : public testing::Test {
@@ -349,6 +374,54 @@ TEST_F(GameCoreTest, RunLogLinesAreExact) {
     core_->Init(0);
     EXPECT_EQ(dir_.Read("GameRun.log").rfind(start, 0), 0u);
     EXPECT_EQ(dir_.Read("GameRun.log").find("PlayerBoard"), std::string::npos);
+}
+
+TEST_F(GameCoreTest, ALoadedErrorSinkHearsTheReportsInsteadOfTheLog) {
+    ASSERT_EQ(core_->LoadModule(std::make_unique<ErrorSink>(journal_), false, false),
+              LUMAREX_RETURN_OK);
+    Add(LUMAREX_MODULE_OBJECT);
+    Take();
+    EXPECT_EQ(core_->LoadModule(std::make_unique<TestModule>(LUMAREX_MODULE_OBJECT, journal_), true,
+                                false),
+              LUMAREX_RETURN_MODULE_CRASH);
+    auto failing = std::make_unique<TestModule>(LUMAREX_MODULE_PAINT, journal_);
+    failing->loadResult = 0;
+    EXPECT_EQ(core_->LoadModule(std::move(failing), true, true),
+              LUMAREX_RETURN_MODULE_INITIAL_FAILD);
+    TestModule* bad = Add(LUMAREX_MODULE_INPUT, true, true, "InputModule");
+    bad->onUpdate = [](TestModule&) { throw std::runtime_error("fault"); };
+    bad->queueLimit = 2;
+    SetAppMainWnd(42);  // the sink took the report: no message box either
+    testing::internal::CaptureStderr();
+    RunAt(1000);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(bad->GetFlags() & kModuleTicking);
+    for (uint32_t i = 0; i < 3; ++i) {
+        core_->PostMessage(LUMAREX_MODULE_INPUT, 1045, i, 0);
+    }
+    RunAt(1100);  // collected, not drained: the module no longer ticks
+    RunAt(1200);  // three waiting exceed the limit of two
+    EXPECT_EQ(bad->PendingMessages(), 0u);
+    EXPECT_EQ(Take(), (Lines{"sink 1003 1002 0", "deleted 1002", "load 1003", "sink 1004 1003 0",
+                             "deleted 1003", "load 1005", "tick 1002 at 1000", "tick 1005 at 1000",
+                             "sink 1002 1005 0", "tick 1002 at 1100", "tick 1002 at 1200",
+                             "sink 1005 1005 0"}));
+    EXPECT_EQ(GameLog(), "") << "every report went to the sink";
+}
+
+TEST_F(GameCoreTest, CoreMessagesPostedDuringTheWalkAreHandledInTheSameFrame) {
+    auto* late = new TestModule(LUMAREX_MODULE_MUSIC, journal_);
+    static const uint32_t kMusic = LUMAREX_MODULE_MUSIC;
+    late->onLoad = [](TestModule& m) {
+        m.PostMessage(0, LUMAREX_MSG_ENABLE_TICK, MessageData(&kMusic), 0);
+    };
+    core_->PostMessage(0, LUMAREX_MSG_LOAD_MODULE, MessageData(static_cast<BaseModule*>(late)), 0);
+    RunAt(1000);
+    EXPECT_EQ(core_->QueuedMessages(), 0u);
+    EXPECT_TRUE(late->GetFlags() & kModuleTicking) << "the enable message was reached";
+    Take();
+    RunAt(1011);
+    EXPECT_EQ(Take(), Lines{"tick 1004 at 1011"});
 }
 
 TEST(MavTimer, FallsBackToTheTickCountWhenTheCounterRunsBackwards) {

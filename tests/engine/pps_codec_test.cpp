@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "comm/Log.h"
+#include "comm/ZlibBuffer.h"
 #include "engine/PictureFixtures.h"
 #include "engine/PpsCodec.h"
+#include "engine/PpsRunLength.h"
 #include "platform/Paths.h"
 #include "support/TempDir.h"
 
@@ -216,6 +218,48 @@ TEST(PpsCodec, BestOfMarksTheSchemeItChose) {
     }
     f = Encode(ramp.record, PPS_TYPE_BEST_OF);
     EXPECT_EQ(Get16(f, FrameOffsets(f)[0]), PPS_FRAME_INDEXED | PPS_FRAME_ZLIB);
+}
+
+TEST(PpsCodec, DeltaAsLongAsThePlainCodingIsStoredPlainly) {
+    // One pixel per frame: the delta of a one-unit frame codes as long as
+    // the frame itself, whatever the scheme.
+    OwnedRecord src(MakePicture({1, 1, 2, IMAGE_FLAG_PALETTE}));
+    src.record.pixels[0] = 5;
+    src.record.pixels[1] = 9;
+    for (uint8_t type : kTypes) {
+        SCOPED_TRACE(type);
+        const Bytes f = Encode(src.record, type);
+        const std::vector<size_t> frames = FrameOffsets(f);
+        EXPECT_EQ(Get16(f, frames[1]) & PPS_FRAME_DELTA, 0);
+        OwnedRecord back;
+        ASSERT_EQ(DecodePpsImage(f.data(), f.size(), back.record), 2);
+        EXPECT_EQ(back.record.pixels[1], 9);
+    }
+}
+
+TEST(PpsCodec, BestOfKeepsTheRunLengthCodeOnATie) {
+    // Look for a plane that zlib codes exactly as long as the run-length
+    // code; small planes of few values give one quickly.
+    for (uint32_t seed = 1; seed < 500; ++seed) {
+        OwnedRecord src(MakePicture({29, 1, 1, IMAGE_FLAG_PALETTE}));
+        uint32_t x = seed;
+        for (uint32_t i = 0; i < src.record.pixelBytes; ++i) {
+            x = x * 1103515245u + 12345u;
+            src.record.pixels[i] = uint8_t((x >> 16) % 6);
+        }
+        const Bytes rle = EncodeRleBytes(src.record.pixels, src.record.pixelBytes);
+        uint32_t zlibBytes = 0;
+        ASSERT_TRUE(ZlibCompress(zlibBytes, src.record.pixels, src.record.pixelBytes));
+        if (zlibBytes != rle.size()) {
+            continue;
+        }
+        const Bytes f = Encode(src.record, PPS_TYPE_BEST_OF);
+        const size_t frame = FrameOffsets(f)[0];
+        EXPECT_EQ(Get16(f, frame), PPS_FRAME_INDEXED | PPS_FRAME_RLE);
+        EXPECT_EQ(Bytes(f.begin() + frame + 20, f.begin() + frame + 20 + Get32(f, frame + 8)), rle);
+        return;
+    }
+    FAIL() << "no plane with equal lengths found";
 }
 
 TEST(PpsCodec, UnknownTypesCarryNoPixels) {

@@ -78,6 +78,53 @@ TEST(PpsRunLength, RgbVariantUsesThreeByteUnits) {
     EXPECT_EQ(EncodeRleRgb(longRun.data(), 100), (Bytes{(36 << 2) | 2, 1, 10, 20, 30}));
 }
 
+// RGB items: a run takes 4 bytes (op 0) or 5 (op 2), literals 3 per unit.
+TEST(PpsRunLength, RgbVariantVectors) {
+    const Bytes unit = {10, 20, 30};
+    auto units = [](const Bytes& u, size_t n) {
+        Bytes out;
+        for (size_t i = 0; i < n; ++i) {
+            out.insert(out.end(), u.begin(), u.end());
+        }
+        return out;
+    };
+    Bytes ramp;  // 64 distinct units
+    for (uint8_t i = 0; i < 64; ++i) {
+        ramp.insert(ramp.end(), {i, uint8_t(i + 1), uint8_t(i + 2)});
+    }
+    const ByteVector cases[] = {
+        {"single unit is a literal", unit, Concat({{0x05}, unit})},
+        {"run of 63 is short", units(unit, 63), Concat({{0xFC}, unit})},
+        {"run of 16383 is one long item", units(unit, 16383), Concat({{0xFE, 0xFF}, unit})},
+        {"run of 16384 continues with one unit", units(unit, 16384),
+         Concat({{0xFE, 0xFF}, unit, {0x04}, unit})},
+        {"literal of 64 is long", ramp, Concat({{0x03, 0x01}, ramp})},
+    };
+    for (const ByteVector& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(EncodeRleRgb(c.input.data(), c.input.size() / 3), c.coded);
+        Bytes plane(c.input.size());
+        ASSERT_TRUE(DecodeRleRgb(c.coded.data(), c.coded.size(), plane.data(), plane.size()));
+        EXPECT_EQ(plane, c.input);
+    }
+}
+
+// Items the encoder never writes are still read by their rule.
+TEST(PpsRunLength, LongFormsOfShortCountsDecode) {
+    const ByteVector cases[] = {
+        {"op 2 with a zero high byte", {5, 5, 5}, {0x0E, 0x00, 5}},
+        {"op 3 with a zero high byte", {1, 2}, {0x0B, 0x00, 1, 2}},
+        {"op 0 of one unit", {7, 8, 8}, {0x04, 7, 0x08, 8}},
+        {"a literal of equal units", {4, 4}, {0x09, 4, 4}},
+    };
+    for (const ByteVector& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes plane(c.input.size());
+        ASSERT_TRUE(DecodeRleBytes(c.coded.data(), c.coded.size(), plane.data(), plane.size()));
+        EXPECT_EQ(plane, c.input);
+    }
+}
+
 TEST(PpsRunLength, MalformedBlocksAreRefused) {
     struct Bad {
         const char* name;

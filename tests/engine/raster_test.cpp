@@ -241,6 +241,9 @@ TEST(RasterPixels, PaletteRules) {
         {"alpha below the threshold is skipped", 2, 0x7F, 1, 1.0, kRedTint80, D},
         {"alpha plane, transparent index", 1, 0xFF, 1, 1.0, kNoTint, D},
         {"index beyond the palette is black", 9, -1, 256, 1.0, kNoTint, 0xFF000000},
+        {"opacity 1 with a tint draws untinted", 2, -1, 1, 1.0, kRedTint7F, 0xFF4080C0},
+        {"alpha plane, opacity 0 without tint", 2, 0x80, 1, 0.0, kNoTint, D},
+        {"alpha plane, partial with tint", 2, 0x80, 1, 0.5, kRedTint7F, 0xFFCF1F2F},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -386,6 +389,104 @@ TEST(RasterRotate, PaletteRightAnglesSkipTheTransparentIndex) {
     }
 }
 
+// The rotated loops' pixel rules: a uniform 3 x 3 picture turned by 90
+// degrees over D; the centre pixel is always covered.
+TEST(RasterRotate, RotatedLoopsFollowTheirPixelRules) {
+    struct Case {
+        const char* name;
+        bool palette;
+        uint32_t flags;  // IMAGE_FLAG_ALPHA or IMAGE_FLAG_TRANSPARENT
+        double opacity;
+        uint32_t tint;
+        uint32_t want;
+    };
+    const Case cases[] = {
+        {"masked, opacity 1", false, IMAGE_FLAG_TRANSPARENT, 1.0, kNoTint, S},
+        {"masked, partial", false, IMAGE_FLAG_TRANSPARENT, 0.5, kNoTint, 0xFF2F4F6F},
+        {"masked, opacity 0 takes the partial rule", false, IMAGE_FLAG_TRANSPARENT, 0.0, kNoTint,
+         0xFF1F1F1F},
+        {"masked, negative opacity draws nothing", false, IMAGE_FLAG_TRANSPARENT, -0.5, kNoTint, D},
+        {"masked, partial with tint", false, IMAGE_FLAG_TRANSPARENT, 0.5, kRedTint7F, 0xFF9F3F5F},
+        {"masked, alpha equal to the threshold", false, IMAGE_FLAG_TRANSPARENT, 0.5, kRedTint80, D},
+        {"alpha, opacity 1", false, IMAGE_FLAG_ALPHA, 1.0, kNoTint, 0xFF2F4F6F},
+        {"alpha, partial", false, IMAGE_FLAG_ALPHA, 0.5, kNoTint, 0xFF273747},
+        {"alpha, opacity 0 takes the partial rule", false, IMAGE_FLAG_ALPHA, 0.0, kNoTint,
+         0xFF1F1F1F},
+        {"alpha, negative opacity takes the full rule", false, IMAGE_FLAG_ALPHA, -0.5, kNoTint,
+         0xFF2F4F6F},
+        {"alpha, partial with tint", false, IMAGE_FLAG_ALPHA, 0.5, kRedTint7F, 0xFFCF1F2F},
+        {"alpha, alpha equal to the threshold", false, IMAGE_FLAG_ALPHA, 1.0, kRedTint80, D},
+        {"palette, opacity 1", true, 0, 1.0, kNoTint, 0xFF4080C0},
+        {"palette, partial", true, 0, 0.5, kNoTint, 0xFF2F4F6F},
+        {"palette, opacity 0 draws nothing", true, 0, 0.0, kNoTint, D},
+        {"palette alpha, alpha equal to the threshold is tinted", true, IMAGE_FLAG_ALPHA, 1.0,
+         kRedTint80, 0xFF9E4060},
+        {"palette alpha, partial", true, IMAGE_FLAG_ALPHA, 0.5, kNoTint, 0xFF273747},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        OwnedRecord pic(k.palette ? PalettePicture(3, 3, std::vector<uint8_t>(9, 2),
+                                                   k.flags ? std::vector<uint8_t>(9, 0x80)
+                                                           : std::vector<uint8_t>{},
+                                                   kPalette, 1)
+                                  : Picture32(3, 3, std::vector<uint32_t>(9, S), k.flags));
+        Canvas c(9, 9, D);
+        Draw(c, pic.record, Place(4, 4, 3, 3, 90.0), k.opacity, k.tint);
+        EXPECT_EQ(c.At(4, 4), k.want);
+        ExpectCanvas(c, [&](int x, int y) { return c.At(x, y) == D ? D : k.want; });
+    }
+}
+
+// The source pixel (index into the picture) a right-angle rotation puts at
+// (x, y), or -1 when the pixel is not covered.
+int RightAngleSource(const DrawParams& p, const RightAngle& a, int w, int h, int x, int y) {
+    const int R = RadiusOf(w, h);
+    const int i = x - (p.screenX - p.radius);
+    const int r = y - (p.screenY - p.radius);
+    if (i < 0 || r < 0 || i >= 2 * R || r >= 2 * R) {
+        return -1;
+    }
+    const int sx = (w + 1) / 2 + a.c * (i - R) - a.s * (r - R);
+    const int sy = (h + 1) / 2 + a.s * (i - R) + a.c * (r - R);
+    return sx < 0 || sx >= w || sy < 0 || sy >= h ? -1 : sy * w + sx;
+}
+
+TEST(RasterRotate, PaletteAlphaRightAnglesAndSmoothPaletteRotation) {
+    const int w = 7;
+    const int h = 5;
+    std::vector<uint8_t> idx(w * h);
+    for (int i = 0; i < w * h; ++i) {
+        idx[i] = uint8_t(i % 4);
+    }
+    for (const RightAngle& a : kRightAngles) {
+        if (a.degrees == 0) {
+            continue;
+        }
+        SCOPED_TRACE(a.degrees);
+        // Nearest, with an opaque alpha plane, over clear pixels: a copy of
+        // each entry; the transparent index 1 leaves the pixel as it was.
+        OwnedRecord pic(PalettePicture(w, h, idx, std::vector<uint8_t>(w * h, 255), kPalette, 1));
+        Canvas c(16, 16, 0);
+        const DrawParams p = Place(8, 8, w, h, a.degrees);
+        Draw(c, pic.record, p);
+        ExpectCanvas(c, [&](int x, int y) {
+            const int k = RightAngleSource(p, a, w, h, x, y);
+            return k < 0 || idx[k] == 1 ? 0u : 0xFF000000u | kPalette[idx[k]];
+        });
+
+        // Smooth rotation samples every index, the transparent one too; odd
+        // sizes land on pixel centres, and the blend leaves alpha 254.
+        OwnedRecord flat(PalettePicture(w, h, idx, {}, kPalette, 1));
+        Canvas s(16, 16, 0);
+        const DrawParams q = Place(8, 8, w, h, a.degrees, kDrawSmoothRotate);
+        Draw(s, flat.record, q);
+        ExpectCanvas(s, [&](int x, int y) {
+            const int k = RightAngleSource(q, a, w, h, x, y);
+            return k < 0 ? 0u : 0xFE000000u | kPalette[idx[k]];
+        });
+    }
+}
+
 TEST(RasterRotate, OtherAnglesStayInsideTheSquareAndClip) {
     const int w = 9;
     const int h = 6;
@@ -526,6 +627,60 @@ TEST(RasterBlit, FramesAreAddressedByTheSourceRow) {
     Canvas none(1, 1, 0);
     BlitImage(none.Surface(), Place(1, 1, 1, 1), pic.record, 0, 3, 1, 1, 1.0, kNoTint);
     EXPECT_EQ(none.At(0, 0), 0u);
+}
+
+TEST(RasterBlit, PaletteClippedAtEachEdgeAndAddressedByFrameAndColumn) {
+    // A 4 x 3 picture of two frames: index = 2 + (x + y + frame) % 2.
+    std::vector<uint8_t> idx;
+    for (int f = 0; f < 2; ++f) {
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 4; ++x) {
+                idx.push_back(uint8_t(2 + (x + y + f) % 2));
+            }
+        }
+    }
+    for (bool alphaPlane : {false, true}) {
+        OwnedRecord pic(PalettePicture(
+            4, 6, idx, alphaPlane ? std::vector<uint8_t>(24, 255) : std::vector<uint8_t>{},
+            kPalette, 256));
+        pic.record.height = 3;
+        pic.record.frameCount = 2;
+        const struct {
+            const char* name;
+            int cx, cy;
+            int srcX, srcY, srcW, srcH;
+            uint32_t flags;
+            RasterRect clip;
+        } cases[] = {
+            {"off the left", 0, 2, 0, 0, 4, 3, 0, {}},
+            {"off the top", 3, 0, 0, 0, 4, 3, 0, {}},
+            {"off the right", 6, 2, 0, 0, 4, 3, 0, {}},
+            {"off the bottom", 3, 5, 0, 0, 4, 3, 0, {}},
+            {"clip rectangle", 3, 3, 0, 0, 4, 3, kDrawClip, {2, 2, 4, 3}},
+            {"second frame, from column 1", 3, 3, 1, 3, 3, 3, 0, {}},
+        };
+        for (const auto& k : cases) {
+            SCOPED_TRACE(std::string(k.name) + (alphaPlane ? " with alpha" : ""));
+            Canvas c(6, 6, 0);
+            DrawParams p = Place(k.cx, k.cy, k.srcW, k.srcH, 0.0, k.flags);
+            p.clip = k.clip;
+            BlitImage(c.Surface(), p, pic.record, k.srcX, k.srcY, k.srcW, k.srcH, 1.0, kNoTint);
+            const int left = k.cx - (k.srcW + 1) / 2;
+            const int top = k.cy - (k.srcH + 1) / 2;
+            const RasterRect clip = k.flags ? k.clip : RasterRect{0, 0, 6, 6};
+            ExpectCanvas(c, [&](int x, int y) {
+                const bool in = x >= left && x < left + k.srcW && y >= top && y < top + k.srcH &&
+                                x >= clip.left && x < clip.right && y >= clip.top &&
+                                y < clip.bottom;
+                if (!in) {
+                    return 0u;
+                }
+                const int sx = k.srcX + x - left;
+                const int sy = k.srcY + y - top;
+                return 0xFF000000u | kPalette[idx[sy * 4 + sx]];
+            });
+        }
+    }
 }
 
 TEST(RasterBlit, InvertTurnsCoveredPixelsIntoTheirComplement) {
