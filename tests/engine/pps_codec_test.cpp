@@ -142,6 +142,144 @@ TEST(PpsCodec, RoundTripsEveryLayoutTypeAndFrameOption) {
     }
 }
 
+// ---- files written out byte by byte ----
+
+Bytes Concat(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& p : parts) {
+        out.insert(out.end(), p.begin(), p.end());
+    }
+    return out;
+}
+void Append16(Bytes& b, uint32_t v) {
+    b.push_back(uint8_t(v));
+    b.push_back(uint8_t(v >> 8));
+}
+void Append32(Bytes& b, uint32_t v) {
+    Append16(b, v);
+    Append16(b, v >> 16);
+}
+Bytes FileHeader(uint8_t type, uint32_t flags, uint16_t frames, uint16_t w, uint16_t h,
+                 int32_t transparent, uint32_t total, uint32_t fileBytes, uint16_t colours) {
+    Bytes b = {'p', 'p', 's', type};
+    Append32(b, flags);
+    Append16(b, frames);
+    Append16(b, w);
+    Append16(b, h);
+    Append16(b, 0);
+    Append32(b, uint32_t(transparent));
+    Append32(b, total);
+    Append32(b, fileBytes);
+    Append16(b, colours);
+    Append16(b, 0);
+    return b;
+}
+Bytes FrameHeader(uint16_t flags, uint32_t delay, uint32_t colour, uint32_t alpha,
+                  uint32_t decoded) {
+    Bytes b;
+    Append16(b, flags);
+    Append16(b, 0);
+    Append32(b, delay);
+    Append32(b, colour);
+    Append32(b, alpha);
+    Append32(b, decoded);
+    return b;
+}
+
+ImageRecord Record(uint16_t w, uint16_t h, uint16_t frames, uint32_t flags, int32_t transparent,
+                   const Bytes& pixels, const Bytes& palette = {}) {
+    ImageRecord r;
+    r.width = w;
+    r.height = h;
+    r.frameCount = frames;
+    r.flags = flags;
+    r.transparent = transparent;
+    r.pixelBytes = uint32_t(pixels.size());
+    r.pixels = new uint8_t[pixels.size()];
+    std::memcpy(r.pixels, pixels.data(), pixels.size());
+    if (!palette.empty()) {
+        r.palette = new uint8_t[palette.size()];
+        std::memcpy(r.palette, palette.data(), palette.size());
+        r.paletteColours = uint16_t(palette.size() / 3);
+    }
+    return r;
+}
+
+TEST(PpsCodec, HandWrittenFilesEncodeAndDecodeByteForByte) {
+    struct Case {
+        const char* name;
+        ImageRecord record;
+        uint8_t type;
+        Bytes file;
+        Bytes decoded;
+        int32_t transparent;  // as decoded
+    };
+    const Bytes palette4 = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
+    Case cases[] = {
+        {"32-bit with alpha, type 3: an RGB run and an alpha literal",
+         Record(2, 1, 1, IMAGE_FLAG_ALPHA, 0, {1, 2, 3, 200, 1, 2, 3, 201}),
+         PPS_TYPE_RLE,
+         Concat({FileHeader(3, IMAGE_FLAG_ALPHA, 1, 2, 1, 0, 8, 59, 0),
+                 FrameHeader(PPS_FRAME_ALPHA_PLANE, 0, 4, 3, 8),
+                 {0x08, 1, 2, 3},
+                 {0x09, 200, 201}}),
+         {1, 2, 3, 200, 1, 2, 3, 201},
+         0},
+        {"palette with alpha, type 3: the second frame a delta",
+         Record(3, 1, 2, IMAGE_FLAG_PALETTE | IMAGE_FLAG_ALPHA, 256,
+                {1, 255, 1, 255, 2, 0, 1, 255, 1, 255, 3, 0}, palette4),
+         PPS_TYPE_RLE,
+         Concat({FileHeader(3, IMAGE_FLAG_PALETTE | IMAGE_FLAG_ALPHA, 2, 3, 1, 256, 12, 98, 4),
+                 palette4,
+                 FrameHeader(0x5, 0, 4, 4, 6),
+                 {0x08, 1, 0x05, 2},
+                 {0x08, 255, 0x05, 0},
+                 FrameHeader(0x45, 0, 4, 2, 6),
+                 {0x08, 0, 0x05, 1},
+                 {0x0C, 0}}),
+         {1, 255, 1, 255, 2, 0, 1, 255, 1, 255, 3, 0},
+         256},
+        {"32-bit without alpha, type 4: colour only, the delta of the colour",
+         Record(4, 1, 2, 0, 0xFF00FF,
+                {1, 2, 3, 77, 4, 5, 6, 77, 7, 8, 9, 77, 10, 11, 12, 77,  // frame 0
+                 1, 2, 3, 77, 4, 5, 6, 77, 7, 8, 9, 77, 10, 11, 13, 77}),
+         PPS_TYPE_RLE_ZLIB,
+         Concat({FileHeader(4, 0, 2, 4, 1, 0xFF00FF, 32, 93, 0),
+                 FrameHeader(0, 0, 13, 0, 16),
+                 {0x11, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+                 FrameHeader(0x40, 0, 8, 0, 16),
+                 {0x0C, 0, 0, 0, 0x05, 0, 0, 1}}),
+         {1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 255,
+          1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 13, 255},
+         0xFF00FF},
+        {"extra block with edges, type 6: the run-length code marked",
+         Record(3, 1, 1, IMAGE_FLAG_EXTRA_BLOCK | IMAGE_FLAG_EDGES, 5, {7, 7, 7}),
+         PPS_TYPE_BEST_OF,
+         Concat({FileHeader(6, IMAGE_FLAG_EXTRA_BLOCK | IMAGE_FLAG_EDGES, 1, 3, 1, 5, 3, 90, 0),
+                 Bytes(kExtra, kExtra + 32),
+                 FrameHeader(PPS_FRAME_INDEXED | PPS_FRAME_RLE, 0, 2, 0, 3),
+                 {0x0C, 7},
+                 {0x05, 0x00, 0xFD, 0xFF}}),
+         {7, 7, 7},
+         256},
+    };
+    cases[3].record.edgeX = -3;
+    cases[3].record.edgeY = 5;
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OwnedRecord src(c.record);
+        EXPECT_EQ(Encode(src.record, c.type), c.file);
+        OwnedRecord back;
+        ASSERT_EQ(DecodePpsImage(c.file.data(), c.file.size(), back.record),
+                  int32_t(c.decoded.size()));
+        EXPECT_EQ(Bytes(back.record.pixels, back.record.pixels + back.record.pixelBytes),
+                  c.decoded);
+        EXPECT_EQ(back.record.transparent, c.transparent);
+        EXPECT_EQ(back.record.edgeX, src.record.edgeX);
+        EXPECT_EQ(back.record.edgeY, src.record.edgeY);
+    }
+}
+
 TEST(PpsCodec, LayoutOfHeaderFramesAndEdgeWord) {
     OwnedRecord src(MakePicture(
         {4, 2, 2,
