@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "comm/TextHelpers.h"
 #include "platform/Paths.h"
 #include "platform/Sync.h"
 #include "platform/TextCodec.h"
@@ -59,30 +60,6 @@ const char* FileNameOf(const char* path) {
         }
     }
     return name;
-}
-
-// Formats a message cut at limit bytes. A cut that would halve a two-byte
-// character drops that character: a lone lead byte would swallow the CR
-// behind it.
-JORLOG_PRINTF(3, 0)
-void FormatCutMessage(char* message, size_t limit, const char* format, va_list args) {
-    int produced = std::vsnprintf(message, limit + 1, format, args);
-    if (produced < 0) {
-        message[0] = '\0';
-        return;
-    }
-    if (static_cast<size_t>(produced) <= limit) {
-        return;
-    }
-    size_t whole = 0;
-    while (whole < limit) {
-        size_t step = plat::IsGbkLeadByte(static_cast<unsigned char>(message[whole])) ? 2 : 1;
-        if (whole + step > limit) {
-            break;
-        }
-        whole += step;
-    }
-    message[whole] = '\0';
 }
 
 // Binary append, so the line ends exactly as built; one write per line.
@@ -168,7 +145,7 @@ void JorLogWrite(int32_t level, const char* sourceFile, int32_t line, const char
         return;
     }
     char message[kMessageLimit + 1];
-    FormatCutMessage(message, kMessageLimit, format, args);
+    FormatTextCutV(message, kMessageLimit, format, args);
     JorLogOutput(logger, message, level, sourceFile, line);
 }
 
@@ -183,7 +160,7 @@ void WriteGameLog(const char* format, ...) {
     char message[kGameMessageLimit + 1];
     va_list args;
     va_start(args, format);
-    FormatCutMessage(message, kGameMessageLimit, format, args);
+    FormatTextCutV(message, kGameMessageLimit, format, args);
     va_end(args);
 
     plat::LocalTime t = Now();

@@ -1,8 +1,12 @@
 #include "comm/TextHelpers.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
+
+#include "platform/TextCodec.h"
 
 namespace {
 
@@ -274,4 +278,28 @@ void GetWealthTitle(int32_t silver, char* destination) {
         title = kTitles[k];
     }
     std::strcpy(destination, title);
+}
+
+size_t FormatTextCutV(char* out, size_t limit, const char* format, va_list args) {
+    // Three bytes beyond the limit show whether the character at the cut
+    // goes on past it (a character is at most four bytes).
+    std::string scratch(limit + 4, '\0');
+    int produced = std::vsnprintf(scratch.data(), scratch.size(), format, args);
+    if (produced < 0) {
+        out[0] = '\0';
+        return 0;
+    }
+    size_t visible = std::min(static_cast<size_t>(produced), scratch.size() - 1);
+    size_t length = plat::WholeCharacterPrefix(std::string_view(scratch.data(), visible), limit);
+    std::memcpy(out, scratch.data(), length);
+    out[length] = '\0';
+    return length;
+}
+
+size_t FormatTextCut(char* out, size_t limit, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    size_t length = FormatTextCutV(out, limit, format, args);
+    va_end(args);
+    return length;
 }

@@ -3,9 +3,18 @@
 // helper says otherwise.
 #pragma once
 
+#include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// printf-style formatting into `out` (room for limit + 1 bytes), cut at
+// `limit` bytes without halving a two-byte character. Returns the length.
+size_t FormatTextCutV(char* out, size_t limit, const char* format, va_list args)
+    __attribute__((format(printf, 3, 0)));
+size_t FormatTextCut(char* out, size_t limit, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
 
 // Appends each byte as two lowercase hex digits; a count <= 0 appends nothing.
 void BytesToHexString(const void* bytes, int32_t count, std::string& out);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "comm/Log.h"
+#include "comm/TextHelpers.h"
 #include "engine/AppMainWindow.h"
 #include "engine/RunLog.h"
 #include "platform/MessageBox.h"
@@ -226,7 +227,7 @@ void GameCore::ReportFault(BaseModule& module) {
         return;
     }
     char text[256];
-    std::snprintf(text, sizeof text, "模块:<%s>因故障关闭!", module.GetName());
+    FormatTextCut(text, sizeof text - 1, "模块:<%s>因故障关闭!", module.GetName());
     if (GetAppMainWnd() != 0) {
         plat::ShowFatalMessage("", text);
     }

@@ -1,9 +1,11 @@
 #include "engine/RunLog.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
 #include "comm/FileUtil.h"
+#include "comm/TextHelpers.h"
 #include "platform/Paths.h"
 
 namespace Lumarex {
@@ -21,7 +23,9 @@ void AppendLine(const char* mode, const char* text) {
     if (file == nullptr) {
         return;
     }
-    std::fwrite(line, 1, size_t(n), file);
+    if (n > 0) {
+        std::fwrite(line, 1, std::min(size_t(n), sizeof line - 1), file);
+    }
     std::fclose(file);
 }
 
@@ -35,7 +39,7 @@ void WriteRunLog(const char* format, ...) {
     char text[1024];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    FormatTextCutV(text, sizeof text - 1, format, args);
     va_end(args);
     AppendLine("ab", text);
 }

@@ -58,7 +58,9 @@ constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
 
 // How many bytes one unconvertible GBK character takes: one, so that a bad
 // trail byte is read again as the start of the next character.
-size_t SkipGbk(std::string_view) { return 1; }
+size_t SkipGbk(std::string_view) {
+    return 1;
+}
 
 // How many bytes one unconvertible UTF-8 character takes: the lead byte and
 // the continuation bytes that follow it, so one character gives one '?'.
@@ -98,7 +100,10 @@ size_t DecodeUtf8(std::string_view text, char32_t* codePoint) {
         *codePoint = 0xFFFD;
         return text.size();
     }
-    char32_t value = length == 1 ? c : length == 2 ? (c & 0x1F) : length == 3 ? (c & 0x0F) : (c & 0x07);
+    char32_t value = length == 1   ? c
+                     : length == 2 ? (c & 0x1F)
+                     : length == 3 ? (c & 0x0F)
+                                   : (c & 0x07);
     for (size_t i = 1; i < length; ++i) {
         value = (value << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
     }
@@ -107,6 +112,22 @@ size_t DecodeUtf8(std::string_view text, char32_t* codePoint) {
 }
 
 }  // namespace
+
+size_t WholeCharacterPrefix(std::string_view text, size_t limit) {
+    size_t whole = 0;
+    while (whole < text.size()) {
+        size_t step = 1;
+        if (IsGbkLeadByte(static_cast<unsigned char>(text[whole])) && whole + 1 < text.size()) {
+            unsigned char next = static_cast<unsigned char>(text[whole + 1]);
+            step = (next >= 0x30 && next <= 0x39 && whole + 3 < text.size()) ? 4 : 2;
+        }
+        if (whole + step > limit) {
+            break;
+        }
+        whole += step;
+    }
+    return whole;
+}
 
 std::string GbkToUtf8(std::string_view gbk) {
     return ConvertAll(GbkToUtf8Converter(), gbk, kReplacementUtf8, SkipGbk);
@@ -141,7 +162,8 @@ size_t DecodeGbkChar(std::string_view gbk, char32_t* codePoint) {
     }
     if (IsGbkLeadByte(lead) && gbk.size() >= 2) {
         std::string utf8;
-        if (GbkToUtf8Converter().valid() && GbkToUtf8Converter().Convert(gbk.substr(0, 2), utf8) == 2) {
+        if (GbkToUtf8Converter().valid() &&
+            GbkToUtf8Converter().Convert(gbk.substr(0, 2), utf8) == 2) {
             DecodeUtf8(utf8, codePoint);
             return 2;
         }

@@ -12,6 +12,12 @@ namespace plat {
 // A byte of 0x81 or more starts a two-byte GBK character.
 inline bool IsGbkLeadByte(unsigned char c) { return c >= 0x81 && c != 0xFF; }
 
+// The length of the longest start of `text` that has at most `limit` bytes
+// and ends between two characters, so a cut there never halves a two-byte
+// character (nor a four-byte GB18030 sequence). A lead byte that ends the text
+// counts as a character of its own.
+size_t WholeCharacterPrefix(std::string_view text, size_t limit);
+
 // GBK to UTF-8. A byte sequence that is not GBK (a lone lead byte at the end,
 // an invalid pair) becomes U+FFFD and conversion goes on after it.
 std::string GbkToUtf8(std::string_view gbk);

@@ -237,3 +237,21 @@ TEST(NumberHelpers, SortDescendingKeepsTheExchangeOrder) {
     EXPECT_EQ(std::vector<int32_t>(payload, payload + 5), (std::vector<int32_t>{2, 4, 3, 1, 5}));
     SortDescendingWithPayload(payload, keys, 0);
 }
+
+TEST(TextHelpers, FormatTextCutKeepsWholeCharacters) {
+    char out[8];
+    struct {
+        const char* argument;
+        const char* expected;
+    } cases[] = {
+        {"abc", "<abc>"},
+        {"abcdef", "<abcdef"},    // cut at 7 bytes
+        {"abcde牌", "<abcde"},    // 牌 would be halved at byte 7
+        {"abcd牌", "<abcd牌"},
+    };
+    for (const auto& c : cases) {
+        size_t length = FormatTextCut(out, sizeof out - 1, "<%s>", c.argument);
+        EXPECT_STREQ(out, c.expected) << c.argument;
+        EXPECT_EQ(length, std::strlen(c.expected));
+    }
+}

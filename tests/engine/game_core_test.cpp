@@ -357,6 +357,8 @@ TEST_F(GameCoreTest, RunLogLinesAreExact) {
     core_->Init(0);
     WriteRunLog("picture %s missing", "PlayerBoard");
     WriteRunLog("%s", std::string(2000, 'x').c_str());
+    // A cut at 1023 bytes that would halve a two-byte character drops it.
+    WriteRunLog("%s", (std::string(1022, 'y') + "牌桌").c_str());
     const std::string prefix = "2026/01/02     03:04:05     ";
     const std::string start = prefix + "GameCore Start\r\n" + prefix + "LumarexVesion:1.000000\r\n";
     const std::string log = dir_.Read("GameRun.log");
@@ -369,7 +371,8 @@ TEST_F(GameCoreTest, RunLogLinesAreExact) {
                             "<[0-9]{2}:[0-9]{2}:[0-9]{2}>\r\n")))
         << rest;
     EXPECT_EQ(rest.substr(rest.find('\n') + 1), prefix + "picture PlayerBoard missing\r\n" +
-                                                    prefix + std::string(1023, 'x') + "\r\n");
+                                                    prefix + std::string(1023, 'x') + "\r\n" +
+                                                    prefix + std::string(1022, 'y') + "\r\n");
     // A new start empties the file.
     core_->Init(0);
     EXPECT_EQ(dir_.Read("GameRun.log").rfind(start, 0), 0u);

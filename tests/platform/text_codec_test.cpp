@@ -43,3 +43,25 @@ TEST(TextCodec, DecodesCodePointsOneCharacterAtATime) {
     EXPECT_EQ(cp, 0xFFFDu);
     EXPECT_EQ(DecodeGbkChar("", &cp), 0u);
 }
+
+TEST(TextCodec, WholeCharacterPrefixNeverEndsInsideACharacter) {
+    struct {
+        std::string text;
+        size_t limit;
+        size_t expected;
+    } cases[] = {
+        {"abc", 10, 3},
+        {"abc", 2, 2},
+        {"a\xCB\xCE" "b", 2, 1},          // the cut would halve 宋
+        {"a\xCB\xCE" "b", 3, 3},
+        {"\xCB\xCE\xCC\xE5", 3, 2},
+        {"ab\xCB", 10, 3},                 // a lone lead byte at the end is one character
+        {"\x81\x30\x81\x30x", 3, 0},       // a four-byte GB18030 sequence is not split
+        {"\x81\x30\x81\x30x", 4, 4},
+        {"", 5, 0},
+        {"abc", 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WholeCharacterPrefix(c.text, c.limit), c.expected) << c.text << " " << c.limit;
+    }
+}
