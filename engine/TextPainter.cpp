@@ -218,6 +218,14 @@ bool TextPainter::RunLayout(uint8_t* pixels, int32_t width, int32_t height, int3
                 Stop();
                 return true;
             }
+            if (drawPass_ && index_ == lineStartIndex_ && lineStartPen_ == style_.leftMargin) {
+                // A left margin tag moved this line's start so that its first
+                // character no longer fits; the next line would begin as this
+                // one did and fail alike, and with a line advance of 0 or less
+                // the height limit would never end the call.
+                Stop();
+                return true;
+            }
             if (!NewLine() && penX_ + advance > width_) {
                 Stop();
                 return true;
@@ -240,6 +248,7 @@ bool TextPainter::RunLayout(uint8_t* pixels, int32_t width, int32_t height, int3
 void TextPainter::StartLine() {
     lineStartIndex_ = index_;
     lineStartX_ = penX_;
+    lineStartPen_ = penX_;
     lineStartStyle_ = style_;
     drawPass_ = false;
 }

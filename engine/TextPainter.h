@@ -102,7 +102,8 @@ private:
     int64_t nextTop_ = 0;
     size_t index_ = 0;
     size_t lineStartIndex_ = 0;
-    int64_t lineStartX_ = 0;
+    int64_t lineStartX_ = 0;    // a left margin tag may move it on
+    int64_t lineStartPen_ = 0;  // where the line began
     bool drawPass_ = false;
     bool measureOnly_ = false;
     int32_t resultHeight_ = 0;

@@ -601,6 +601,26 @@ TEST(TextPainter, CharacterWiderThanEveryLineStopsMeasuring) {
     EXPECT_TRUE(margin.log.glyphs.empty());
 }
 
+TEST(TextPainter, LeftMarginPushingALinesFirstCharacterOutEndsTheCall) {
+    // The line is measured from x 0, then drawn from the tag's margin 15,
+    // where "a" no longer fits; each new line would start the same way.
+    for (int rowspace : {0, -10}) {  // -10: lines advance by nothing
+        Fixture f(10);
+        f.style.rowspace = rowspace;
+        Target target(18, 50);
+        f.DrawRaw(target, "ab<leftmargin=15>");
+        EXPECT_TRUE(f.log.glyphs.empty()) << rowspace;
+        EXPECT_EQ(f.painter.Style().leftMargin, 0) << rowspace;
+        EXPECT_EQ(f.Measure(18, "ab<leftmargin=15>"), 10) << rowspace;
+    }
+    // A line that starts right of the margin still wraps back to it (below
+    // the empty first line, 1 pixel high).
+    Fixture f(10);
+    Target target(18, 50);
+    f.Draw(target, "ab", 15, 0);
+    EXPECT_EQ(target.Origins(), (std::vector<Point>{{0, 1}, {5, 1}}));
+}
+
 TEST(TextPainter, HugeTagNumbersDoNotOverflow) {
     Fixture f;
     Target target(100, 100);
