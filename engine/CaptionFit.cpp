@@ -61,8 +61,7 @@ void ShortenWithDots(std::string& text) {
     if (!StartsCharacter(text, length - cut)) {
         cut = cut == 3 ? 4 : 3;
     }
-    text.resize(length - cut);
-    text += "..";
+    text.replace(length - cut, cut, "..");
 }
 
 int32_t Clamp32(int64_t value) {
