@@ -43,7 +43,7 @@ public:
     Font& operator=(const Font&) = delete;
 
     const FontSpec& Spec() const { return spec_; }
-    // UTF-8 family name of the installed face that stands in for the spec's.
+    // UTF-8 family name of the installed face that stands in for the face asked for.
     const std::string& Family() const { return family_; }
     int32_t Height() const { return spec_.height; }
     // Row of the baseline inside a cell.
