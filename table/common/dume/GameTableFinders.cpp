@@ -40,6 +40,27 @@ struct ChoiceList {
     }
 };
 
+// The cheapest attachment found so far for a unit's main part (a straight's
+// start or a four's rank): the unit's value and which list entries go with it.
+struct AttachmentChoice {
+    int32_t main = kNotFound;
+    int32_t value = 0;
+    ChoiceList list;
+    uint32_t mask = 0;
+
+    // Keeps this main part when its attachments were found (mask not 0) and
+    // the unit costs less than the best so far.
+    void Offer(int32_t candidate, int32_t base, const ChoiceList& entries, uint32_t picked,
+               int32_t sum) {
+        if (picked != 0 && (main == kNotFound || base + sum < value)) {
+            main = candidate;
+            value = base + sum;
+            list = entries;
+            mask = picked;
+        }
+    }
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -310,10 +331,7 @@ int32_t CGameTable::GetTripleSingleStraight(const int32_t* cards, int32_t count,
         minimum = unit.nValue;
     }
     const int32_t levelRank = GetLevelRank();
-    int32_t bestStart = kNotFound;
-    int32_t bestValue = 0;
-    ChoiceList bestList;
-    uint32_t bestMask = 0;
+    AttachmentChoice best;
     for (int32_t start = 2; start <= 14 - n; ++start) {
         int32_t need = 0;
         for (int32_t rank = start; rank < start + n; ++rank) {
@@ -336,23 +354,18 @@ int32_t CGameTable::GetTripleSingleStraight(const int32_t* cards, int32_t count,
         int32_t sum = 0;
         const uint32_t mask = CheapestChoice(singles.values, singles.size, n,
                                              static_cast<int64_t>(minimum) - base, &sum);
-        if (mask != 0 && (bestStart == kNotFound || base + sum < bestValue)) {
-            bestStart = start;
-            bestValue = base + sum;
-            bestList = singles;
-            bestMask = mask;
-        }
+        best.Offer(start, base, singles, mask, sum);
     }
-    if (bestStart == kNotFound) {
+    if (best.main == kNotFound) {
         return 0;
     }
     CardPool pool(cards, count);
-    StartUnit(unit, kCardThreeSingleStraight, kCardThreeSingleStraight, bestValue, 4 * n);
-    for (int32_t rank = bestStart; rank < bestStart + n; ++rank) {
+    StartUnit(unit, kCardThreeSingleStraight, kCardThreeSingleStraight, best.value, 4 * n);
+    for (int32_t rank = best.main; rank < best.main + n; ++rank) {
         TakeCards(unit, pool, rank, 3);
     }
-    for (uint32_t bits = bestMask; bits != 0; bits &= bits - 1) {
-        TakeCards(unit, pool, bestList.ranks[std::countr_zero(bits)], 1);
+    for (uint32_t bits = best.mask; bits != 0; bits &= bits - 1) {
+        TakeCards(unit, pool, best.list.ranks[std::countr_zero(bits)], 1);
     }
     return 1;
 }
@@ -372,10 +385,7 @@ int32_t CGameTable::GetThreeCoupleStraight(const int32_t* cards, int32_t count, 
         minimum = unit.nValue;
     }
     const int32_t levelRank = GetLevelRank();
-    int32_t bestStart = kNotFound;
-    int32_t bestValue = 0;
-    ChoiceList bestList;
-    uint32_t bestMask = 0;
+    AttachmentChoice best;
     for (int32_t start = 2; start <= 14 - n; ++start) {
         int32_t left[kRankRowSize] = {};
         for (int32_t rank = 0; rank < kRankRowSize; ++rank) {
@@ -399,23 +409,18 @@ int32_t CGameTable::GetThreeCoupleStraight(const int32_t* cards, int32_t count, 
         int32_t sum = 0;
         const uint32_t mask =
             CheapestChoice(pairs.values, pairs.size, n, static_cast<int64_t>(minimum) - base, &sum);
-        if (mask != 0 && (bestStart == kNotFound || base + sum < bestValue)) {
-            bestStart = start;
-            bestValue = base + sum;
-            bestList = pairs;
-            bestMask = mask;
-        }
+        best.Offer(start, base, pairs, mask, sum);
     }
-    if (bestStart == kNotFound) {
+    if (best.main == kNotFound) {
         return 0;
     }
     CardPool pool(cards, count);
-    StartUnit(unit, kCardThreePairStraight, kCardThreePairStraight, bestValue, 5 * n);
-    for (int32_t rank = bestStart; rank < bestStart + n; ++rank) {
+    StartUnit(unit, kCardThreePairStraight, kCardThreePairStraight, best.value, 5 * n);
+    for (int32_t rank = best.main; rank < best.main + n; ++rank) {
         TakeCards(unit, pool, rank, 3);
     }
-    for (uint32_t bits = bestMask; bits != 0; bits &= bits - 1) {
-        TakeCards(unit, pool, bestList.ranks[std::countr_zero(bits)], 2);
+    for (uint32_t bits = best.mask; bits != 0; bits &= bits - 1) {
+        TakeCards(unit, pool, best.list.ranks[std::countr_zero(bits)], 2);
     }
     return 1;
 }
@@ -432,10 +437,7 @@ int32_t CGameTable::FindFourWith(const int32_t* cards, int32_t count, const int3
         minimum = unit.nValue;
     }
     const int32_t levelRank = GetLevelRank();
-    int32_t bestFour = kNotFound;
-    int32_t bestValue = 0;
-    ChoiceList bestList;
-    uint32_t bestMask = 0;
+    AttachmentChoice best;
     for (int32_t four = 1; four <= 13; ++four) {
         if (RowCount(row, rowLength, four) < 4) {
             continue;
@@ -461,21 +463,16 @@ int32_t CGameTable::FindFourWith(const int32_t* cards, int32_t count, const int3
         int32_t sum = 0;
         const uint32_t mask = CheapestChoice(attachments.values, attachments.size, 2,
                                              static_cast<int64_t>(minimum) - base, &sum);
-        if (mask != 0 && (bestFour == kNotFound || base + sum < bestValue)) {
-            bestFour = four;
-            bestValue = base + sum;
-            bestList = attachments;
-            bestMask = mask;
-        }
+        best.Offer(four, base, attachments, mask, sum);
     }
-    if (bestFour == kNotFound) {
+    if (best.main == kNotFound) {
         return 0;
     }
     CardPool pool(cards, count);
-    StartUnit(unit, type, type, bestValue, cardCount);
-    TakeCards(unit, pool, bestFour, 4);
-    for (uint32_t bits = bestMask; bits != 0; bits &= bits - 1) {
-        TakeCards(unit, pool, bestList.ranks[std::countr_zero(bits)], perAttachment);
+    StartUnit(unit, type, type, best.value, cardCount);
+    TakeCards(unit, pool, best.main, 4);
+    for (uint32_t bits = best.mask; bits != 0; bits &= bits - 1) {
+        TakeCards(unit, pool, best.list.ranks[std::countr_zero(bits)], perAttachment);
     }
     return 1;
 }
