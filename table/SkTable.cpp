@@ -187,52 +187,56 @@ int32_t CSkTable::GetCardType(int32_t, const int32_t* cards, int32_t count, _tag
                               int32_t kindMask) {
     const int32_t valid = GetCardCount(cards, count);
     for (const int32_t kind : kRecognitionOrder) {
-        if ((kindMask & kind) == 0) {
-            continue;
-        }
-        switch (kind) {
-            case kCardSingle:
-                IsSingle(cards, count, valid, units);
-                break;
-            case kCardPair:
-                IsCouple(cards, count, valid, units);
-                break;
-            case kCardThree:
-                IsThree(cards, count, valid, units);
-                break;
-            case kCardThreeWithPair:
-                IsThreeCouple(cards, count, valid, units);
-                break;
-            case kCardStraight:
-                IsSingleStraight(cards, count, valid, units);
-                break;
-            case kCardPairStraight:
-                IsCoupleStraight(cards, count, valid, units);
-                break;
-            case kCardThreeStraight:
-                IsThreeStraight(cards, count, valid, units);
-                break;
-            case kCardThreePairStraight:
-                IsThreeCoupleStraight(cards, count, valid, units);
-                break;
-            case kCardBomb:
-                IsBomb(cards, count, valid, units);
-                break;
-            case kCardStraightFlush:
-                IsStraightFlush(cards, count, valid, units);
-                break;
-            case kCardSixToEight:
-                IsType8000(cards, count, valid, units);
-                break;
-            case kCardFourJokers:
-                IsFourKings(cards, count, valid, units);
-                break;
-            case kCardAnySet:
-                IsType10000000(cards, count, valid, units);
-                break;
+        if ((kindMask & kind) != 0) {
+            RecogniseKind(kind, cards, count, valid, units);
         }
     }
     return units.nCount > 0 ? 1 : 0;
+}
+
+void CSkTable::RecogniseKind(int32_t kind, const int32_t* cards, int32_t count, int32_t valid,
+                             _tagCARDS_UNITS& units) {
+    switch (kind) {
+        case kCardSingle:
+            IsSingle(cards, count, valid, units);
+            break;
+        case kCardPair:
+            IsCouple(cards, count, valid, units);
+            break;
+        case kCardThree:
+            IsThree(cards, count, valid, units);
+            break;
+        case kCardThreeWithPair:
+            IsThreeCouple(cards, count, valid, units);
+            break;
+        case kCardStraight:
+            IsSingleStraight(cards, count, valid, units);
+            break;
+        case kCardPairStraight:
+            IsCoupleStraight(cards, count, valid, units);
+            break;
+        case kCardThreeStraight:
+            IsThreeStraight(cards, count, valid, units);
+            break;
+        case kCardThreePairStraight:
+            IsThreeCoupleStraight(cards, count, valid, units);
+            break;
+        case kCardBomb:
+            IsBomb(cards, count, valid, units);
+            break;
+        case kCardStraightFlush:
+            IsStraightFlush(cards, count, valid, units);
+            break;
+        case kCardSixToEight:
+            IsType8000(cards, count, valid, units);
+            break;
+        case kCardFourJokers:
+            IsFourKings(cards, count, valid, units);
+            break;
+        case kCardAnySet:
+            IsType10000000(cards, count, valid, units);
+            break;
+    }
 }
 
 int32_t CSkTable::IsBiggerUnit(const _tagCARDS_UNIT& first, const _tagCARDS_UNIT& second) const {

@@ -190,6 +190,11 @@ public:
                               int32_t sourceLength, int32_t rank, int32_t n, int32_t suit);
 
 protected:
+    // Runs the recogniser of one kind of this table's set (nothing for any
+    // other kind); the recognisers are virtual, so a game's own readings apply.
+    void RecogniseKind(int32_t kind, const int32_t* cards, int32_t count, int32_t valid,
+                       _tagCARDS_UNITS& units);
+
     int32_t RankOf(int32_t cardId) const { return m_rules.getCardRank(cardId, 0); }
     int32_t SuitOf(int32_t cardId) const { return m_rules.getCardSuit(cardId, 0); }
     int32_t RankValue(int32_t rank, int32_t levelRank) const {

@@ -164,31 +164,10 @@ int32_t CGameTable::GetCardType(int32_t, const int32_t* cards, int32_t count,
         if ((kindMask & kind) == 0) {
             continue;
         }
-        switch (kind) {
-            case kCardSingle:
-                IsSingle(cards, count, valid, units);
-                break;
-            case kCardPair:
-                IsCouple(cards, count, valid, units);
-                break;
-            case kCardThree:
-                IsThree(cards, count, valid, units);
-                break;
-            case kCardStraight:
-                IsSingleStraight(cards, count, valid, units);
-                break;
-            case kCardPairStraight:
-                IsCoupleStraight(cards, count, valid, units);
-                break;
-            case kCardThreeStraight:
-                IsThreeStraight(cards, count, valid, units);
-                break;
-            case kCardBombStraight:
-                IsBombStraight(cards, count, valid, units);
-                break;
-            case kCardBomb:
-                IsBomb(cards, count, valid, units);
-                break;
+        if (kind == kCardBombStraight) {
+            IsBombStraight(cards, count, valid, units);
+        } else {
+            RecogniseKind(kind, cards, count, valid, units);
         }
     }
     return units.nCount > 0 ? 1 : 0;
