@@ -44,6 +44,21 @@ private:
     int32_t& depth_;
 };
 
+// The position of Run's walk over the modules, published to UnloadModule
+// for as long as the walk lasts.
+struct WalkScope {
+    explicit WalkScope(size_t*& cursor) : cursor_(cursor), outer_(cursor) { cursor_ = &index; }
+    ~WalkScope() { cursor_ = outer_; }
+    WalkScope(const WalkScope&) = delete;
+    WalkScope& operator=(const WalkScope&) = delete;
+
+    size_t index = 0;
+
+private:
+    size_t*& cursor_;
+    size_t* outer_;
+};
+
 }  // namespace
 
 GameCore::GameCore(std::unique_ptr<CMavTimer> clock)
@@ -110,7 +125,11 @@ int32_t GameCore::UnloadModule(uint32_t id) {
             continue;
         }
         std::unique_ptr<BaseModule> module = std::move(*it);
+        const size_t position = size_t(it - modules_.begin());
         modules_.erase(it);
+        if (walkCursor_ != nullptr && position <= *walkCursor_) {
+            --*walkCursor_;  // wraps below 0; the walk's increment brings it back
+        }
         // Only LoadModule raises the count, so the core holds the one reference.
         --module->refCount_;
         module->Unload();
@@ -186,8 +205,11 @@ void GameCore::Run() {
     {
         FrameScope frame(runLock_, runDepth_);
         const uint32_t now = uint32_t(GetTime());
-        // By index: a module may load another during its tick.
-        for (size_t i = 0; i < modules_.size(); ++i) {
+        // By index: a module may load another during its tick, and one that
+        // is unloaded moves the walk back (UnloadModule), so every module
+        // still loaded is visited once.
+        WalkScope walk(walkCursor_);
+        for (size_t& i = walk.index; i < modules_.size(); ++i) {
             RunModule(*modules_[i], now);
         }
         // Messages for the core, including those posted while this walk runs.

@@ -86,6 +86,8 @@ private:
     // Modules unloaded while a frame runs are deleted when it ends.
     int32_t runDepth_ = 0;
     std::vector<std::unique_ptr<BaseModule>> unloaded_;
+    // Index of the module Run is at, while it walks them.
+    size_t* walkCursor_ = nullptr;
 };
 
 }  // namespace Lumarex

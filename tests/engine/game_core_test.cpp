@@ -333,6 +333,45 @@ TEST_F(GameCoreTest, LoadAndUnloadThroughCoreMessages) {
     EXPECT_EQ(Take(), (Lines{"unload 1003", "deleted 1003"}));
 }
 
+// Whatever a module unloads during its tick, every module still loaded gets
+// its tick exactly once in that frame; the unloaded one is deleted after it.
+TEST_F(GameCoreTest, UnloadDuringTheFrameSkipsNoModule) {
+    struct Case {
+        const char* what;
+        uint32_t unloads;  // B (1002) unloads this id during its tick
+        Lines ticks;
+    };
+    const Case cases[] = {
+        {"an earlier module", 1001, {"tick 1001", "tick 1002", "tick 1003", "tick 1004"}},
+        {"itself", 1002, {"tick 1001", "tick 1002", "tick 1003", "tick 1004"}},
+        {"the next module", 1003, {"tick 1001", "tick 1002", "tick 1004"}},
+        {"the last module", 1004, {"tick 1001", "tick 1002", "tick 1003"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        core_->UnloadAll();
+        for (uint32_t id = 1001; id <= 1004; ++id) {
+            Add(id);
+        }
+        const uint32_t victim = c.unloads;
+        static_cast<TestModule*>(core_->FindModule(1002))->onUpdate = [victim](TestModule& m) {
+            m.GetCore()->UnloadModule(victim);
+        };
+        Take();
+        RunAt(1000 * int64_t(&c - cases + 1));
+        Lines ticks;
+        for (const std::string& line : Take()) {
+            if (line.rfind("tick ", 0) == 0) {
+                ticks.push_back(line.substr(0, 9));
+            } else if (line.rfind("deleted ", 0) == 0) {
+                EXPECT_EQ(line, "deleted " + std::to_string(victim));
+            }
+        }
+        EXPECT_EQ(ticks, c.ticks);
+        EXPECT_EQ(core_->FindModule(victim), nullptr);
+    }
+}
+
 TEST_F(GameCoreTest, PropertiesAndDefaults) {
     EXPECT_EQ(core_->GetIntProperty(5), -1);
     core_->Init(0);
