@@ -214,7 +214,12 @@ bool TextPainter::RunLayout(uint8_t* pixels, int32_t width, int32_t height, int3
                 return true;
             }
             if (penX_ == lineStartX_ && penX_ <= style_.leftMargin) {
-                // Every later line would start here too: wrapping cannot make room.
+                // Every later line would start here too, so wrapping cannot
+                // make room: the line still ends (its measuring pass rewinds
+                // to draw it first), and the call stops on the fresh line.
+                if (NewLine()) {
+                    continue;
+                }
                 Stop();
                 return true;
             }

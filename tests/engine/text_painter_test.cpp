@@ -389,6 +389,17 @@ TEST(TextPainter, ScriptTagsAreCollected) {
     EXPECT_EQ(f.painter.ScriptState(), -1);
 }
 
+TEST(TextPainter, LineEndingAtACharacterThatNeverFitsReadsItsTagsTwice) {
+    // The line is measured, then rewound and drawn: its script tag is met
+    // once in each pass before the call stops at the character.
+    Fixture f(16);
+    Target target(10, 40);
+    f.painter.ClearScripts();
+    f.Draw(target, "<script:a>汉");
+    EXPECT_EQ(f.painter.Scripts(), (std::vector<std::string>{"script:a", "script:a"}));
+    EXPECT_TRUE(f.log.glyphs.empty());
+}
+
 TEST(TextPainter, SpaceIsDrawnOnlyWhenUnderlined) {
     Fixture f;
     Target target(100, 30);
@@ -587,15 +598,27 @@ TEST(TextPainter, ZeroAndNegativeBoxesDrawNothing) {
 }
 
 TEST(TextPainter, CharacterWiderThanEveryLineStopsMeasuring) {
+    // The line it does not fit on ends, and the call stops on the next one
+    // instead of adding lines: the empty first line (1 high) plus the row
+    // space, then the fresh line's 1.
+    struct Case {
+        int size, width, rowspace;
+        const char* text;
+        int height;
+    };
+    for (const Case& c : {Case{40, 30, 0, "中", 2}, Case{16, 0, 0, "a", 2}, Case{16, 0, 3, "a", 5},
+                          Case{10, 8, 0, "a中", 11}}) {
+        Fixture f(c.size);
+        f.style.rowspace = c.rowspace;
+        EXPECT_EQ(f.Measure(c.width, c.text), c.height) << c.text << " in " << c.width;
+    }
     Fixture f(40);
-    // 40 pixels never fit in 30: measuring ends instead of adding lines.
-    EXPECT_EQ(f.Measure(30, "中"), 1);
     f.style.pitch = 90;  // the spacing alone overflows every line
     EXPECT_GT(f.Measure(100, "ab"), 0);
     // Fits in the width but never beside the right margin.
     Fixture margin(10);
     margin.style.rightMargin = 10;
-    EXPECT_EQ(margin.Measure(14, "中"), 1);
+    EXPECT_EQ(margin.Measure(14, "中"), 2);
     Target target(14, 100);
     margin.Draw(target, "中");
     EXPECT_TRUE(margin.log.glyphs.empty());
