@@ -11,15 +11,14 @@ using Lumarex::ImageRecord;
 
 namespace {
 
-// The palette as 256 opaque pixel values. Entries the picture does not have
-// (a short palette, or the 32-byte extra block) are opaque black, so no index
-// reads past the block.
+// The palette as 256 opaque pixel values. Entry i is the three bytes at 3i
+// of the palette block, also when that block is the 32-byte extra block;
+// entries past the block's end are opaque black, so no index reads past it.
 using PaletteTable = std::array<uint32_t, 256>;
 PaletteTable BuildPaletteTable(const ImageRecord& record) {
     PaletteTable table;
     table.fill(0xFF000000u);
-    const uint32_t entries =
-        std::min<uint32_t>({Lumarex::PaletteBytes(record) / 3u, record.paletteColours, 256u});
+    const uint32_t entries = std::min<uint32_t>(Lumarex::PaletteBytes(record) / 3u, 256u);
     for (uint32_t i = 0; i < entries; ++i) {
         const uint8_t* e = record.palette + 3 * i;
         table[i] = 0xFF000000u | uint32_t(e[0]) << 16 | uint32_t(e[1]) << 8 | e[2];

@@ -251,6 +251,35 @@ TEST(RasterPixels, PaletteRules) {
     }
 }
 
+// With the extra block in place of a palette, entry i is the three bytes at
+// 3i of the block whatever the colour count says; only entries past the
+// block's 32 bytes are black.
+TEST(RasterPixels, ExtraBlockEntriesAreReadFromTheBlock) {
+    struct Case {
+        uint8_t index;
+        uint16_t colours;
+        uint32_t want;
+    };
+    const Case cases[] = {
+        {0, 0, 0xFF000102},  {2, 0, 0xFF060708},   {9, 0, 0xFF1B1C1D},   {9, 4, 0xFF1B1C1D},
+        {10, 0, 0xFF000000}, {10, 40, 0xFF000000}, {255, 0, 0xFF000000},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(int(k.index));
+        OwnedRecord pic(
+            PalettePicture(1, 1, {k.index}, {}, {}, kNoTransparentIndex, IMAGE_FLAG_EXTRA_BLOCK));
+        delete[] pic.record.palette;
+        pic.record.palette = new uint8_t[kExtraBlockSize];
+        for (uint32_t i = 0; i < kExtraBlockSize; ++i) {
+            pic.record.palette[i] = uint8_t(i);  // entry i: red 3i, green 3i+1, blue 3i+2
+        }
+        pic.record.paletteColours = k.colours;
+        Canvas c(1, 1, 0xFFFFFFFF);
+        Draw(c, pic.record, Place(1, 1, 1, 1), 1.0, kNoTint);
+        EXPECT_EQ(c.At(0, 0), k.want);
+    }
+}
+
 // Rows long enough for the wide lanes give the same pixels as one-pixel draws.
 TEST(RasterPixels, WideLanesMatchThePixelRules) {
     std::vector<uint32_t> src;
