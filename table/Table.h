@@ -29,6 +29,14 @@ class Card;
 inline constexpr int32_t kMaxChairs = 8;
 inline constexpr int32_t kRoomSettingsWords = 61;
 
+// Words of the room's settings block the table reads.
+enum TableRoomWord : int32_t {
+    kRoomWordRunning = 1,      // nonzero: the table belongs to a running room
+    kRoomWordBoutIndex = 30,   // initial game bout index
+    kRoomWordBaseScore = 31,   // the room's base score, used instead of the level tables
+    kRoomWordStaleCheck = 34,  // nonzero: IsStatusStale is on
+};
+
 // Bits of the status word.
 enum TableStatus : int32_t {
     kStatusPlaying = 0x1,

@@ -14,7 +14,6 @@ namespace {
 constexpr uint32_t kStuckMarginMs = 10000;
 constexpr uint32_t kIdleStuckMs = 120000;
 constexpr uint32_t kStaleStatusMs = 60000;
-constexpr int kRoomWordStaleCheck = 34;
 constexpr int kAdmitLeaveGrace = 5;  // start admission word enabling the leave grace
 constexpr int32_t kMaxTotalBouts = 10000;
 constexpr int32_t kDefaultKickTime = 120;

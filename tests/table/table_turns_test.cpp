@@ -17,8 +17,8 @@ TEST(TableStatus, AddRemoveAndSetStampTheStatusTick) {
     FakeTableClock clock;
     TestTable table;
     TableRoomSettings settings{};
-    settings.words[1] = 1;
-    settings.words[30] = 4;
+    settings.words[kRoomWordRunning] = 1;
+    settings.words[kRoomWordBoutIndex] = 4;
     clock.SetTick(5000);
     EXPECT_EQ(table.SetRoomInfo(settings), kStatusRoomInfo);
     EXPECT_TRUE(table.HasRoomInfo());
@@ -128,7 +128,7 @@ TEST(TableTurns, StuckAndStaleTables) {
 
     EXPECT_FALSE(table.IsStatusStale());
     TableRoomSettings settings{};
-    settings.words[34] = 1;
+    settings.words[kRoomWordStaleCheck] = 1;
     table.SetRoomInfo(settings);
     clock.Advance(60000);
     EXPECT_FALSE(table.IsStatusStale());
