@@ -28,7 +28,7 @@ void DrawLine(benchmark::State& state, bool cached) {
     const int height = 2 * size;
     std::vector<uint8_t> pixels(size_t(width) * height * 4, 0xFF);
     for (auto _ : state) {
-        painter.DrawText(pixels.data(), width, height, 0, 0, kLine);
+        painter.DrawText({pixels.data(), width, height, width}, 0, 0, kLine);
         benchmark::DoNotOptimize(pixels.data());
         painter.RestoreState(style);
     }

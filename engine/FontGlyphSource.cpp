@@ -16,12 +16,11 @@ void FontGlyphSource::SelectFont(const char* face, int32_t size, int32_t weight,
 }
 
 void FontGlyphSource::DrawGlyph(const char* bytes, int32_t count, int32_t cellWidth,
-                                uint8_t* bitmap, int32_t width, int32_t height, int32_t stride) {
+                                const plat::PixelSurface& bitmap) {
     if (font_ == nullptr || bytes == nullptr || count <= 0) {
         return;
     }
-    plat::BgraSurface surface{bitmap, width, height, stride};
-    font_->DrawChar(surface, 0, 0, std::string_view(bytes, size_t(count)), cellWidth, 0xFFFFFF);
+    font_->DrawChar(bitmap, 0, 0, std::string_view(bytes, size_t(count)), cellWidth, 0xFFFFFF);
 }
 
 }  // namespace Lumarex

@@ -12,8 +12,8 @@ class FontGlyphSource : public GlyphSource {
 public:
     void SelectFont(const char* face, int32_t size, int32_t weight, bool italic,
                     bool underline) override;
-    void DrawGlyph(const char* bytes, int32_t count, int32_t cellWidth, uint8_t* bitmap,
-                   int32_t width, int32_t height, int32_t stride) override;
+    void DrawGlyph(const char* bytes, int32_t count, int32_t cellWidth,
+                   const plat::PixelSurface& bitmap) override;
 
 private:
     std::shared_ptr<plat::Font> font_;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/PixelSurface.h"
+
 namespace Lumarex {
 
 class GlyphSource {
@@ -16,12 +18,11 @@ public:
                             bool underline) = 0;
 
     // Draws one character (1 or 2 GBK bytes) of the current font with its cell's
-    // top-left corner at (0, 0) of a 32-bit bitmap (blue, green, red, alpha; the
-    // stride counts pixels): coverage goes into the colour bytes, white on black,
-    // within cellWidth columns and the font's height in rows. An underline runs
-    // across the whole cell.
-    virtual void DrawGlyph(const char* bytes, int32_t count, int32_t cellWidth, uint8_t* bitmap,
-                           int32_t width, int32_t height, int32_t stride) = 0;
+    // top-left corner at (0, 0) of `bitmap`: coverage goes into the colour
+    // bytes, white on black, within cellWidth columns and the font's height in
+    // rows. An underline runs across the whole cell.
+    virtual void DrawGlyph(const char* bytes, int32_t count, int32_t cellWidth,
+                           const plat::PixelSurface& bitmap) = 0;
 };
 
 }  // namespace Lumarex

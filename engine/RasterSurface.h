@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "platform/PixelSurface.h"
+
 // The transparent key colour (magenta) and, as a tint, "no tint".
 inline constexpr uint32_t kColourKey = 0x00FF00FFu;
 inline constexpr uint32_t kNoTint = 0x00FF00FFu;
@@ -29,6 +31,17 @@ struct RasterSurface {
     int32_t bytesPerPixel = 0;  // informational; no raster operation reads it
     uint32_t colourKey = kColourKey;
 };
+
+// The raster view of a pixel surface. The raster loops step rows by the width,
+// so a view whose rows lie further apart gives an empty surface: nothing is
+// drawn rather than drawn askew.
+inline RasterSurface ToRasterSurface(const plat::PixelSurface& surface,
+                                     uint32_t colourKey = kColourKey) {
+    if (surface.Empty() || surface.stride != surface.width) {
+        return RasterSurface{nullptr, 0, 0, 4, colourKey};
+    }
+    return RasterSurface{surface.pixels, surface.width, surface.height, 4, colourKey};
+}
 
 // Left and top inclusive, right and bottom exclusive.
 struct RasterRect {

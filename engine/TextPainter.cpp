@@ -134,14 +134,14 @@ void TextPainter::ClearScripts() {
     scriptState_ = -1;
 }
 
-void TextPainter::DrawText(uint8_t* pixels, int32_t width, int32_t height, int32_t x, int32_t y,
+void TextPainter::DrawText(const plat::PixelSurface& target, int32_t x, int32_t y,
                            std::string_view text) {
-    RunLayout(pixels, width, height, x, y, text);
+    RunLayout(target, target.width, target.height, x, y, text);
 }
 
 int32_t TextPainter::MeasureText(int32_t width, std::string_view text) {
     measureOnly_ = true;
-    bool ran = RunLayout(nullptr, width, kMeasureHeight, 0, 0, text);
+    bool ran = RunLayout({}, width, kMeasureHeight, 0, 0, text);
     measureOnly_ = false;
     if (!ran) {
         return 0;
@@ -150,13 +150,13 @@ int32_t TextPainter::MeasureText(int32_t width, std::string_view text) {
     return resultHeight_;
 }
 
-bool TextPainter::RunLayout(uint8_t* pixels, int32_t width, int32_t height, int32_t x, int32_t y,
-                            std::string_view text) {
+bool TextPainter::RunLayout(const plat::PixelSurface& target, int32_t width, int32_t height,
+                            int32_t x, int32_t y, std::string_view text) {
     if (style_.size >= kMaxFontSize) {
         return false;
     }
     saved_ = style_;
-    pixels_ = pixels;
+    target_ = target;
     width_ = width;
     heightLimit_ = height;
     penX_ = (style_.leftMargin > 0 && style_.leftMargin > x) ? style_.leftMargin : x;
@@ -290,12 +290,13 @@ void TextPainter::DrawGlyph(const char* bytes, int32_t count, int32_t advance) {
     // Every glyph stands on the line's bottom.
     int64_t top = nextTop_ - style_.size;
     bool blank = count == 1 && bytes[0] == ' ' && style_.underline == 0;
-    if (drawPass_ && !blank && pixels_ != nullptr && !bitmap_.empty() && advance > 0 &&
+    if (drawPass_ && !blank && !target_.Empty() && !bitmap_.empty() && advance > 0 &&
         style_.size > 0) {
         int32_t cols = std::min(advance, kMaxFontSize);
         int32_t rows = std::min(style_.size, kMaxFontSize);
-        glyphs_->DrawGlyph(bytes, count, cols, bitmap_.data(), kMaxFontSize, kMaxFontSize,
-                           kMaxFontSize);
+        glyphs_->DrawGlyph(
+            bytes, count, cols,
+            plat::PixelSurface{bitmap_.data(), kMaxFontSize, kMaxFontSize, kMaxFontSize});
         const uint32_t colour = style_.colour;
         const int32_t alpha = std::clamp(style_.alpha, 0, 255);
         const uint8_t text[3] = {ColourBlue(colour), ColourGreen(colour), ColourRed(colour)};
@@ -317,7 +318,7 @@ void TextPainter::DrawGlyph(const char* bytes, int32_t count, int32_t advance) {
                 if (alpha != 255) {
                     m = (m * alpha) >> 8;
                 }
-                uint8_t* dst = pixels_ + (ty * width_ + tx) * 4;
+                uint8_t* dst = target_.Row(static_cast<int32_t>(ty)) + tx * 4;
                 if (dst[kPixelAlpha] != 0) {
                     for (int k = 0; k < 3; ++k) {
                         dst[k] = static_cast<uint8_t>((text[k] * m + dst[k] * (255 - m)) >> 8);

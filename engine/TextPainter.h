@@ -1,5 +1,5 @@
 // The engine's one text renderer: lays out GBK text with its inline markup
-// and draws it, glyph by glyph, into 32-bit pixel buffers.
+// and draws it, glyph by glyph, into pixel surfaces.
 //
 // Markup: "<name=value;name=value>" changes colour (c, color, rgb, /color),
 // size, fontname, bold, underline, italic, pitch, rowspace, leftmargin,
@@ -17,6 +17,7 @@
 
 #include "engine/GlyphSource.h"
 #include "engine/TextStyle.h"
+#include "platform/PixelSurface.h"
 
 namespace Lumarex {
 
@@ -54,10 +55,9 @@ public:
     void Lock() { lock_.acquire(); }
     void Unlock() { lock_.release(); }
 
-    // Lays out and draws `text` into `pixels` (width pixels a row, 4 bytes a
-    // pixel) from (x, y), no lower than `height` rows.
-    void DrawText(uint8_t* pixels, int32_t width, int32_t height, int32_t x, int32_t y,
-                  std::string_view text);
+    // Lays out `text` as wide as the target and draws it from (x, y), no lower
+    // than the target's last row.
+    void DrawText(const plat::PixelSurface& target, int32_t x, int32_t y, std::string_view text);
     // The same layout without drawing or height limit from (0, 0): the top of
     // the line after the last.
     int32_t MeasureText(int32_t width, std::string_view text);
@@ -75,8 +75,9 @@ public:
     int32_t ScriptState() const { return scriptState_; }
 
 private:
-    bool RunLayout(uint8_t* pixels, int32_t width, int32_t height, int32_t x, int32_t y,
-                   std::string_view text);
+    // An empty target lays out without drawing.
+    bool RunLayout(const plat::PixelSurface& target, int32_t width, int32_t height, int32_t x,
+                   int32_t y, std::string_view text);
     bool LineMeasuringWhileDrawing() const { return !measureOnly_ && !drawPass_; }
     void StartLine();
     bool NewLine();
@@ -93,7 +94,7 @@ private:
 
     // Layout state of the running call; 64-bit so that huge margins or
     // spacings from the markup cannot overflow.
-    uint8_t* pixels_ = nullptr;
+    plat::PixelSurface target_;
     int64_t width_ = 0;
     int64_t heightLimit_ = 0;
     int64_t penX_ = 0;

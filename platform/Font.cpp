@@ -252,7 +252,7 @@ bool Font::HasGlyph(std::string_view gbk) const {
     return impl_->FaceFor(CodePointOf(gbk.substr(0, length)), spec_.height, glyph) != nullptr;
 }
 
-int32_t Font::DrawText(const BgraSurface& target, int32_t x, int32_t y, std::string_view gbk,
+int32_t Font::DrawText(const PixelSurface& target, int32_t x, int32_t y, std::string_view gbk,
                        uint32_t colour) const {
     while (!gbk.empty()) {
         int32_t advance = CharAdvance(gbk);
@@ -356,12 +356,12 @@ void DrawMissingBox(int32_t cellWidth, int32_t height, int32_t baseline,
 
 }  // namespace
 
-void Font::DrawChar(const BgraSurface& target, int32_t x, int32_t y, std::string_view gbk,
+void Font::DrawChar(const PixelSurface& target, int32_t x, int32_t y, std::string_view gbk,
                     int32_t cellWidth, uint32_t colour) const {
     size_t length = CharLength(gbk);
     const int32_t h = spec_.height;
     cellWidth = std::min(cellWidth, kMaxCell);
-    if (length == 0 || cellWidth <= 0 || h <= 0 || target.pixels == nullptr) {
+    if (length == 0 || cellWidth <= 0 || h <= 0 || target.Empty()) {
         return;
     }
     uint32_t code = static_cast<uint8_t>(gbk[0]);
@@ -419,7 +419,7 @@ void Font::DrawChar(const BgraSurface& target, int32_t x, int32_t y, std::string
             if (value == 0 || tx < 0 || tx >= target.width) {
                 continue;
             }
-            uint8_t* pixel = target.pixels + (ty * target.stride + tx) * 4;
+            uint8_t* pixel = target.Row(static_cast<int32_t>(ty)) + tx * 4;
             for (int k = 0; k < 3; ++k) {
                 pixel[k] = uint8_t((ink[k] * value + pixel[k] * (255 - value) + 127) / 255);
             }

@@ -1,5 +1,5 @@
 // Fonts for GBK text: a font per face, height, weight, italic and underline
-// that measures text and draws it in a colour into 32-bit surfaces.
+// that measures text and draws it in a colour into pixel surfaces.
 //
 // Text is laid out on fixed cells as the program's faces have it: a single-
 // byte character is (height + 1) / 2 pixels wide, a double-byte character
@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/PixelSurface.h"
+
 namespace plat {
 
 struct FontSpec {
@@ -22,15 +24,6 @@ struct FontSpec {
     bool italic = false;
     bool underline = false;
     bool operator==(const FontSpec&) const = default;
-};
-
-// A 32-bit surface, 4 bytes a pixel (blue, green, red, alpha), `stride`
-// pixels from one row to the next.
-struct BgraSurface {
-    uint8_t* pixels = nullptr;
-    int32_t width = 0;
-    int32_t height = 0;
-    int32_t stride = 0;
 };
 
 class Font {
@@ -61,11 +54,11 @@ public:
     // pixel move towards `colour` (0x00BBGGRR) by the glyph's coverage, so
     // white on black gives the coverage itself; alpha bytes stay as they are.
     // Answers the x after the text.
-    int32_t DrawText(const BgraSurface& target, int32_t x, int32_t y, std::string_view gbk,
+    int32_t DrawText(const PixelSurface& target, int32_t x, int32_t y, std::string_view gbk,
                      uint32_t colour) const;
     // Draws the character at the start of `gbk` into a cell of cellWidth
     // columns and Height() rows at (x, y); an underline spans the cell.
-    void DrawChar(const BgraSurface& target, int32_t x, int32_t y, std::string_view gbk,
+    void DrawChar(const PixelSurface& target, int32_t x, int32_t y, std::string_view gbk,
                   int32_t cellWidth, uint32_t colour) const;
 
     // Rendered glyphs are kept per font for reuse (on by default).

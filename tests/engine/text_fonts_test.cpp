@@ -96,7 +96,7 @@ struct Canvas {
         TextStyle own;
         painter.SaveState(own);
         painter.RestoreState(style);
-        painter.DrawText(pixels.data(), width, height, x, y, text);
+        painter.DrawText({pixels.data(), width, height, width}, x, y, text);
         painter.RestoreState(own);
         painter.Unlock();
     }

@@ -55,21 +55,21 @@ public:
         font_ = {face, size, weight, italic, underline};
         log_.fonts.push_back(font_);
     }
-    void DrawGlyph(const char* bytes, int32_t count, int32_t cellWidth, uint8_t* bitmap,
-                   int32_t width, int32_t height, int32_t stride) override {
+    void DrawGlyph(const char* bytes, int32_t count, int32_t cellWidth,
+                   const plat::PixelSurface& bitmap) override {
         log_.glyphs.push_back({std::string(bytes, size_t(count)), cellWidth, font_});
-        int rows = std::min(font_.size, height);
-        int cols = std::min(cellWidth, width);
+        int rows = std::min(font_.size, bitmap.height);
+        int cols = std::min(cellWidth, bitmap.width);
         if (rows <= 0 || cols <= 0) {
             return;
         }
-        Mark(bitmap, stride, 0, 0, kTopLeft);
-        Mark(bitmap, stride, cols - 1, rows - 1, kBottomRight);
+        Mark(bitmap, 0, 0, kTopLeft);
+        Mark(bitmap, cols - 1, rows - 1, kBottomRight);
     }
 
 private:
-    static void Mark(uint8_t* bitmap, int stride, int x, int y, uint8_t value) {
-        uint8_t* p = bitmap + (size_t(y) * stride + x) * 4;
+    static void Mark(const plat::PixelSurface& bitmap, int x, int y, uint8_t value) {
+        uint8_t* p = bitmap.Row(y) + size_t(x) * 4;
         p[0] = p[1] = p[2] = value;
     }
     Log& log_;
@@ -93,6 +93,7 @@ struct Target {
     Target(int w, int h)
         : width(w), height(h), pixels(size_t(std::max(w, 0)) * std::max(h, 0) * 4) {}
     const uint8_t* At(int x, int y) const { return &pixels[(size_t(y) * width + x) * 4]; }
+    plat::PixelSurface View() { return {pixels.data(), width, height, width}; }
     // Pixels whose alpha is `alpha`, in reading order.
     std::vector<Point> WithAlpha(uint8_t alpha) const {
         std::vector<Point> found;
@@ -127,7 +128,7 @@ struct Fixture {
         painter.SaveState(own);
         painter.RestoreState(style);
         log.glyphs.clear();
-        painter.DrawText(target.pixels.data(), target.width, target.height, x, y, text);
+        painter.DrawText(target.View(), x, y, text);
         painter.RestoreState(own);
     }
     int Measure(int width, const std::string& text) {
@@ -142,7 +143,7 @@ struct Fixture {
     void DrawRaw(Target& target, const std::string& text) {
         painter.RestoreState(style);
         log.glyphs.clear();
-        painter.DrawText(target.pixels.data(), target.width, target.height, 0, 0, text);
+        painter.DrawText(target.View(), 0, 0, text);
     }
 };
 
@@ -421,6 +422,19 @@ TEST(TextPainter, WithoutWrapTheLineIsCutAndTheStyleRestored) {
     EXPECT_EQ(f.painter.ResultHeight(), 0);
 }
 
+TEST(TextPainter, SurfaceWithAWideStrideWrapsAtItsWidthAndLeavesTheGap) {
+    Fixture f;
+    Target tight(20, 30);
+    f.Draw(tight, "abcdef");
+    Target wide(32, 30);  // a 20-pixel surface whose rows are 32 pixels apart
+    f.painter.RestoreState(f.style);
+    f.painter.DrawText({wide.pixels.data(), 20, 30, 32}, 0, 0, "abcdef");
+    std::vector<Point> origins = wide.Origins();
+    EXPECT_EQ(origins, tight.Origins());
+    EXPECT_EQ(wide.Corners(), tight.Corners());
+    EXPECT_EQ(origins.size(), 6u);
+}
+
 TEST(TextPainter, DrawingStopsAtTheHeightLimit) {
     Fixture f;
     Target target(10, 25);  // two 10-pixel lines fit
@@ -579,8 +593,7 @@ TEST(TextPainter, LoneLeadByteAtTheEndIsNotReadPast) {
     auto text = std::make_unique<char[]>(3);
     std::copy(bytes, bytes + 3, text.get());
     f.painter.RestoreState(f.style);
-    f.painter.DrawText(target.pixels.data(), target.width, target.height, 0, 0,
-                       std::string_view(text.get(), 3));
+    f.painter.DrawText(target.View(), 0, 0, std::string_view(text.get(), 3));
     EXPECT_EQ(f.log.Drawn(), "ab");
     EXPECT_EQ(f.painter.MeasureText(100, std::string_view(text.get(), 3)), 10);
     EXPECT_EQ(f.painter.MeasureText(100, std::string_view(text.get() + 2, 1)), 1);
@@ -591,7 +604,7 @@ TEST(TextPainter, ZeroAndNegativeBoxesDrawNothing) {
         Fixture f;
         Target target(std::max(width, 1), std::max(height, 1));
         f.painter.RestoreState(f.style);
-        f.painter.DrawText(target.pixels.data(), width, height, 0, 0, "abc中文");
+        f.painter.DrawText({target.pixels.data(), width, height, target.width}, 0, 0, "abc中文");
         EXPECT_TRUE(target.Origins().empty()) << width << "x" << height;
         f.painter.MeasureText(width, "abc中文");
     }

@@ -1,6 +1,7 @@
 // Fonts on the installed CJK faces (scripts/packages/fonts.txt installs them).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,9 +9,9 @@
 
 namespace {
 
-using plat::BgraSurface;
 using plat::Font;
 using plat::FontSpec;
+using plat::PixelSurface;
 
 FontSpec Spec(const char* face, int height, int weight = 400, bool italic = false,
               bool underline = false) {
@@ -28,7 +29,7 @@ struct Surface {
     int height;
     std::vector<uint8_t> pixels;
     Surface(int w, int h) : width(w), height(h), pixels(size_t(w) * h * 4) {}
-    BgraSurface View() { return {pixels.data(), width, height, width}; }
+    PixelSurface View() { return {pixels.data(), width, height, width}; }
     // Sum of the red bytes: the coverage drawn in white on black.
     int Ink() const {
         int sum = 0;
@@ -179,13 +180,31 @@ TEST(Font, GlyphCacheDrawsTheSamePixels) {
     EXPECT_EQ(cold.pixels, uncached.pixels);
 }
 
+TEST(Font, WideStrideDrawsTheSameRowsAndLeavesTheGap) {
+    auto font = Font::Open(Spec("宋体", 16));
+    Surface tight(40, 16), wide(56, 16);
+    std::fill(wide.pixels.begin(), wide.pixels.end(), uint8_t{0x55});
+    for (size_t y = 0; y < 16; ++y) {
+        std::fill_n(wide.pixels.begin() + ptrdiff_t(y * 56 * 4), 40 * 4, uint8_t{0});
+    }
+    font->DrawText(tight.View(), 0, 0, "国A中文", 0xFFFFFF);
+    font->DrawText(PixelSurface{wide.pixels.data(), 40, 16, 56}, 0, 0, "国A中文", 0xFFFFFF);
+    ASSERT_GT(tight.Ink(), 0);
+    for (size_t y = 0; y < 16; ++y) {
+        const uint8_t* row = wide.pixels.data() + y * 56 * 4;
+        EXPECT_TRUE(std::equal(row, row + 40 * 4, tight.pixels.data() + y * 40 * 4)) << y;
+        EXPECT_TRUE(std::all_of(row + 40 * 4, row + 56 * 4, [](uint8_t b) { return b == 0x55; }))
+            << y;
+    }
+}
+
 TEST(Font, DrawingIsClippedToTheSurface) {
     auto font = Font::Open(Spec("宋体", 22));
     Surface surface(10, 10);
     for (auto [x, y] : {std::pair{-15, -15}, {5, 5}, {-5, 3}, {8, -20}, {100, 100}, {-100, 0}}) {
         font->DrawText(surface.View(), x, y, "国A中\xB0", 0xFFFFFF);
     }
-    font->DrawText(BgraSurface{}, 0, 0, "A", 0xFFFFFF);
+    font->DrawText(PixelSurface{}, 0, 0, "A", 0xFFFFFF);
     auto empty = Font::Open(Spec("宋体", 0));
     empty->DrawText(surface.View(), 0, 0, "A", 0xFFFFFF);
     auto negative = Font::Open(Spec("宋体", -12));
