@@ -40,8 +40,7 @@ int32_t IniGetInt(const char* section, const char* key, int32_t defaultValue,
 // Writes [section] key=value. A null value deletes the key, a null key
 // deletes the whole section. False when the file cannot be written or the
 // section is null.
-bool IniWriteString(const char* section, const char* key, const char* value,
-                    std::string_view path);
+bool IniWriteString(const char* section, const char* key, const char* value, std::string_view path);
 
 // Conveniences for code that keeps text in std::string.
 std::string IniReadText(std::string_view section, std::string_view key,

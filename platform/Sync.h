@@ -77,8 +77,12 @@ inline int WaitAny(std::initializer_list<Event*> events, uint32_t timeoutMs) {
 }
 
 // Interlocked counters: each returns the new value.
-inline int32_t InterlockedIncrement(std::atomic<int32_t>& value) { return ++value; }
-inline int32_t InterlockedDecrement(std::atomic<int32_t>& value) { return --value; }
+inline int32_t InterlockedIncrement(std::atomic<int32_t>& value) {
+    return ++value;
+}
+inline int32_t InterlockedDecrement(std::atomic<int32_t>& value) {
+    return --value;
+}
 inline int32_t InterlockedAdd(std::atomic<int32_t>& value, int32_t delta) {
     return value += delta;
 }

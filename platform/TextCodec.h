@@ -10,7 +10,9 @@
 namespace plat {
 
 // A byte of 0x81 or more starts a two-byte GBK character.
-inline bool IsGbkLeadByte(unsigned char c) { return c >= 0x81 && c != 0xFF; }
+inline bool IsGbkLeadByte(unsigned char c) {
+    return c >= 0x81 && c != 0xFF;
+}
 
 // The length of the longest start of `text` that has at most `limit` bytes
 // and ends between two characters, so a cut there never halves a two-byte
