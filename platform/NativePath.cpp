@@ -24,27 +24,27 @@ bool Exists(const fs::path& path) {
     return fs::exists(path, ignored);
 }
 
-// The entry of `folder` whose name matches `name` without regard to case; an
-// exact match wins.
+// The entry of `folder` whose name matches `name` without regard to case;
+// of several, the first in byte order, so the choice does not depend on the
+// order the folder lists them in.
 bool FindEntry(const fs::path& folder, const std::string& name, fs::path& found) {
     std::error_code error;
     fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, error);
     if (error) {
         return false;
     }
-    bool any = false;
+    std::string best;
     for (const fs::directory_entry& entry : it) {
         const std::string entryName = entry.path().filename().string();
-        if (entryName == name) {
-            found = folder / entryName;
-            return true;
-        }
-        if (!any && EqualIgnoringAsciiCase(entryName, name)) {
-            found = folder / entryName;
-            any = true;
+        if (EqualIgnoringAsciiCase(entryName, name) && (best.empty() || entryName < best)) {
+            best = entryName;
         }
     }
-    return any;
+    if (best.empty()) {
+        return false;
+    }
+    found = folder / best;
+    return true;
 }
 
 }  // namespace

@@ -518,7 +518,8 @@ bool DecodePicture(const uint8_t* data, size_t length, PictureFormat format, Dec
         decoded = DecodeFrames(multi.get(), std::min(pages, kMaxPictureFrames), pic, refuse);
     } else {
         multi.reset();
-        const Dib dib(FreeImage_LoadFromMemory(fif, memory.get(), LoadFlags(fif)));
+        const Memory single = OpenMemory(data, length);
+        const Dib dib(FreeImage_LoadFromMemory(fif, single.get(), LoadFlags(fif)));
         if (!dib || !FreeImage_HasPixels(dib.get())) {
             return refuse("cannot be decoded");
         }

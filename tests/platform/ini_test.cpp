@@ -47,7 +47,10 @@ TEST(Ini, ReadsAWindowsStyleFileAsTheProgramExpects) {
         int32_t def;
         int32_t expected;
     } cases[] = {
-        {"IsMatch", 7, 31}, {"Neg", 7, -42}, {"NoDigits", 7, 0}, {"Missing", 7, 7},
+        {"IsMatch", 7, 31},
+        {"Neg", 7, -42},
+        {"NoDigits", 7, 0},
+        {"Missing", 7, 7},
     };
     for (const IntCase& c : cases) {
         EXPECT_EQ(IniGetInt("Test", c.key, c.def, path), c.expected) << c.key;

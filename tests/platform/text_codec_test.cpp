@@ -11,8 +11,8 @@ TEST(TextCodec, ConvertsBetweenGbkAndUtf8) {
     } cases[] = {
         {"", ""},
         {"abc 123", "abc 123"},
-        {"\xCB\xCE\xCC\xE5", "\xE5\xAE\x8B\xE4\xBD\x93"},                // 宋体
-        {"A\xC8\xB7\xB6\xA8!", "A\xE7\xA1\xAE\xE5\xAE\x9A!"},            // A确定!
+        {"\xCB\xCE\xCC\xE5", "\xE5\xAE\x8B\xE4\xBD\x93"},      // 宋体
+        {"A\xC8\xB7\xB6\xA8!", "A\xE7\xA1\xAE\xE5\xAE\x9A!"},  // A确定!
     };
     for (const auto& c : cases) {
         EXPECT_EQ(GbkToUtf8(c.gbk), c.utf8);
@@ -25,7 +25,9 @@ TEST(TextCodec, BadBytesAreReplacedAndConversionGoesOn) {
     EXPECT_EQ(GbkToUtf8("ab\xCB"), "ab\xEF\xBF\xBD");
     EXPECT_EQ(GbkToUtf8("\x81\x20x"), "\xEF\xBF\xBD x");
     // A character GBK cannot hold (an emoji) and broken UTF-8.
-    EXPECT_EQ(Utf8ToGbk("a\xF0\x9F\x98\x80" "b"), "a?b");
+    EXPECT_EQ(Utf8ToGbk("a\xF0\x9F\x98\x80"
+                        "b"),
+              "a?b");
     EXPECT_EQ(Utf8ToGbk("a\xE5\xAE"), "a?");
 }
 
@@ -52,11 +54,15 @@ TEST(TextCodec, WholeCharacterPrefixNeverEndsInsideACharacter) {
     } cases[] = {
         {"abc", 10, 3},
         {"abc", 2, 2},
-        {"a\xCB\xCE" "b", 2, 1},          // the cut would halve 宋
-        {"a\xCB\xCE" "b", 3, 3},
+        {"a\xCB\xCE"
+         "b",
+         2, 1},  // the cut would halve 宋
+        {"a\xCB\xCE"
+         "b",
+         3, 3},
         {"\xCB\xCE\xCC\xE5", 3, 2},
-        {"ab\xCB", 10, 3},                 // a lone lead byte at the end is one character
-        {"\x81\x30\x81\x30x", 3, 0},       // a four-byte GB18030 sequence is not split
+        {"ab\xCB", 10, 3},            // a lone lead byte at the end is one character
+        {"\x81\x30\x81\x30x", 3, 0},  // a four-byte GB18030 sequence is not split
         {"\x81\x30\x81\x30x", 4, 4},
         {"", 5, 0},
         {"abc", 0, 0},
