@@ -17,7 +17,7 @@ enum class PictureFormat { kBmp, kGif, kJpeg, kPng, kIco, kTiff, kTga, kPcx, kWb
 // Limits on what a picture may make us allocate.
 inline constexpr int32_t kMaxPictureSide = 16384;
 inline constexpr int32_t kMaxPictureFrames = 256;
-inline constexpr uint64_t kMaxPictureBytes = uint64_t(256) << 20;  // all frames decoded
+inline constexpr uint64_t kMaxPictureBytes = uint64_t(128) << 20;  // all frames decoded
 
 struct DecodedPicture {
     int32_t width = 0;  // of one frame
