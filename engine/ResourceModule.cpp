@@ -107,11 +107,32 @@ void ResourceModule::ReportRefusedPack(const char* text, const std::string& reas
     SendMessage(LUMAREX_MODULE_ERROR, LUMAREX_MSG_ERROR, MessageData(text), 0);
 }
 
+void ResourceModule::RegisterPackEntries(CQoFile& pack, plat::ReadOnlyFile* shared) {
+    for (uint32_t i = 0; i < pack.Count(); ++i) {
+        const QoEntry& e = pack.Entry(i);
+        if (entries_.count(e.key) != 0) {
+            continue;
+        }
+        ResourceEntry entry;
+        entry.key = e.key;
+        entry.extKey = e.extKey;
+        entry.classKey = ResourceClassKey(e.extKey);
+        entry.file = shared;
+        entry.flags = kResourceEntry | kResourceInPack;
+        entry.offset = e.offset;
+        entry.length = e.length;
+        if (shared == nullptr) {
+            entry.data = pack.LoadEntryData(i);  // a pack in memory is copied at once
+        }
+        entries_.emplace(e.key, std::move(entry));
+    }
+}
+
 uint32_t ResourceModule::LoadPack(const char* path) {
     if (path == nullptr) {
         return 0;
     }
-    const CQoFile pack(path);
+    CQoFile pack(path);
     std::unique_ptr<plat::ReadOnlyFile> shared;
     std::string reason = pack.Error();
     if (pack.IsOpen()) {
@@ -126,21 +147,7 @@ uint32_t ResourceModule::LoadPack(const char* path) {
         ReportRefusedPack(text, reason);
         return 0;
     }
-    for (uint32_t i = 0; i < pack.Count(); ++i) {
-        const QoEntry& e = pack.Entry(i);
-        if (entries_.count(e.key) != 0) {
-            continue;
-        }
-        ResourceEntry entry;
-        entry.key = e.key;
-        entry.extKey = e.extKey;
-        entry.classKey = ResourceClassKey(e.extKey);
-        entry.file = shared.get();
-        entry.flags = kResourceEntry | kResourceInPack;
-        entry.offset = e.offset;
-        entry.length = e.length;
-        entries_.emplace(e.key, std::move(entry));
-    }
+    RegisterPackEntries(pack, shared.get());
     files_.push_back(std::move(shared));
     return pack.Count();
 }
@@ -153,21 +160,7 @@ uint32_t ResourceModule::LoadMemPack(const uint8_t* block, size_t length) {
         ReportRefusedPack(text, pack.Error());
         return 0;
     }
-    for (uint32_t i = 0; i < pack.Count(); ++i) {
-        const QoEntry& e = pack.Entry(i);
-        if (entries_.count(e.key) != 0) {
-            continue;
-        }
-        ResourceEntry entry;
-        entry.key = e.key;
-        entry.extKey = e.extKey;
-        entry.classKey = ResourceClassKey(e.extKey);
-        entry.flags = kResourceEntry | kResourceInPack;
-        entry.offset = e.offset;
-        entry.length = e.length;
-        entry.data = pack.LoadEntryData(i);
-        entries_.emplace(e.key, std::move(entry));
-    }
+    RegisterPackEntries(pack, nullptr);
     return pack.Count();
 }
 

@@ -17,6 +17,8 @@
 
 namespace Lumarex {
 
+class CQoFile;
+
 // Message types of the resource module.
 enum : uint32_t {
     LUMAREX_MSG_LOAD_FILE = 1038,       // data: path
@@ -87,6 +89,9 @@ public:
 private:
     ResourceKey AddOpenedFile(std::unique_ptr<plat::ReadOnlyFile> file, const char* path,
                               const char* alias);
+    // Every entry of an accepted pack whose name is not registered yet: read
+    // from `shared` later, or (null) copied out of the pack now.
+    void RegisterPackEntries(CQoFile& pack, plat::ReadOnlyFile* shared);
     void ReportRefusedPack(const char* text, const std::string& reason);
     void CloseFile(plat::ReadOnlyFile* file);
 
