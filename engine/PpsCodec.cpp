@@ -14,21 +14,6 @@
 namespace Lumarex {
 namespace {
 
-uint16_t Get16(const uint8_t* p) {
-    return uint16_t(p[0] | p[1] << 8);
-}
-uint32_t Get32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-void Put16(uint8_t* p, uint32_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
-void Put32(uint8_t* p, uint32_t v) {
-    Put16(p, v);
-    Put16(p + 2, v >> 16);
-}
-
 bool IsPpsBlock(const uint8_t* data, size_t length) {
     return data != nullptr && length >= 3 && std::memcmp(data, "pps", 3) == 0;
 }
@@ -303,14 +288,14 @@ PpsError ReadPpsImage(const uint8_t* data, size_t length, ImageRecord& record) {
     }
     const uint8_t type = data[3];
     ImageRecord r = record;
-    r.flags = Get32(data + 4);
-    r.frameCount = Get16(data + 8);
-    r.width = Get16(data + 10);
-    r.height = Get16(data + 12);
-    r.transparent = static_cast<int32_t>(Get32(data + 16));
-    r.pixelBytes = Get32(data + 20);
-    const uint32_t fileBytes = Get32(data + 24);
-    r.paletteColours = Get16(data + 28);
+    r.flags = ReadU32Le(data + 4);
+    r.frameCount = ReadU16Le(data + 8);
+    r.width = ReadU16Le(data + 10);
+    r.height = ReadU16Le(data + 12);
+    r.transparent = static_cast<int32_t>(ReadU32Le(data + 16));
+    r.pixelBytes = ReadU32Le(data + 20);
+    const uint32_t fileBytes = ReadU32Le(data + 24);
+    r.paletteColours = ReadU16Le(data + 28);
     r.pixels = nullptr;
     r.palette = nullptr;
     r.frameDelays = nullptr;
@@ -363,14 +348,14 @@ PpsError ReadPpsImage(const uint8_t* data, size_t length, ImageRecord& record) {
             return PpsError::Truncated;
         }
         const uint8_t* h = data + offset;
-        FrameInput in{
-            type,
-            palette,
-            size_t(r.width) * r.height,
-            size_t(frameBytes),
-            FrameHeader{Get16(h), Get32(h + 4), Get32(h + 8), Get32(h + 12), Get32(h + 16)},
-            nullptr,
-            nullptr};
+        FrameInput in{type,
+                      palette,
+                      size_t(r.width) * r.height,
+                      size_t(frameBytes),
+                      FrameHeader{ReadU16Le(h), ReadU32Le(h + 4), ReadU32Le(h + 8),
+                                  ReadU32Le(h + 12), ReadU32Le(h + 16)},
+                      nullptr,
+                      nullptr};
         offset += kPpsFrameHeaderBytes;
         if (uint64_t(in.header.colourBytes) + in.header.alphaBytes > fileBytes - offset) {
             return PpsError::Truncated;
@@ -394,7 +379,7 @@ PpsError ReadPpsImage(const uint8_t* data, size_t length, ImageRecord& record) {
         if (fileBytes - offset < 4) {
             return PpsError::Truncated;
         }
-        const uint32_t edges = Get32(data + offset);
+        const uint32_t edges = ReadU32Le(data + offset);
         r.edgeY = static_cast<int16_t>(edges & 0xFFFF);
         r.edgeX = static_cast<int16_t>(edges >> 16);
     }
@@ -454,14 +439,14 @@ std::vector<uint8_t> EncodePpsImage(const ImageRecord& record, const uint8_t* ex
     uint8_t* p = out.data();
     std::memcpy(p, "pps", 3);
     p[3] = type;
-    Put32(p + 4, record.flags);
-    Put16(p + 8, record.frameCount);
-    Put16(p + 10, record.width);
-    Put16(p + 12, record.height);
-    Put32(p + 16, static_cast<uint32_t>(record.transparent));
-    Put32(p + 20, static_cast<uint32_t>(totalBytes));
-    Put32(p + 24, static_cast<uint32_t>(fileBytes));
-    Put16(p + 28, record.paletteColours);
+    WriteU32Le(p + 4, record.flags);
+    WriteU16Le(p + 8, record.frameCount);
+    WriteU16Le(p + 10, record.width);
+    WriteU16Le(p + 12, record.height);
+    WriteU32Le(p + 16, static_cast<uint32_t>(record.transparent));
+    WriteU32Le(p + 20, static_cast<uint32_t>(totalBytes));
+    WriteU32Le(p + 24, static_cast<uint32_t>(fileBytes));
+    WriteU16Le(p + 28, record.paletteColours);
     if (paletteBytes > 0) {
         std::memcpy(p + kPpsHeaderBytes, extra ? extraBlock : record.palette, paletteBytes);
     }
@@ -472,11 +457,11 @@ std::vector<uint8_t> EncodePpsImage(const ImageRecord& record, const uint8_t* ex
         if (record.frameCount > 1 && record.frameDelays != nullptr) {
             delay = record.frameDelays[k];
         }
-        Put16(p, f.flags);
-        Put32(p + 4, delay);
-        Put32(p + 8, static_cast<uint32_t>(f.colour.size()));
-        Put32(p + 12, static_cast<uint32_t>(f.alpha.size()));
-        Put32(p + 16, static_cast<uint32_t>(frameBytes));
+        WriteU16Le(p, f.flags);
+        WriteU32Le(p + 4, delay);
+        WriteU32Le(p + 8, static_cast<uint32_t>(f.colour.size()));
+        WriteU32Le(p + 12, static_cast<uint32_t>(f.alpha.size()));
+        WriteU32Le(p + 16, static_cast<uint32_t>(frameBytes));
         p += kPpsFrameHeaderBytes;
         if (!f.colour.empty()) {
             std::memcpy(p, f.colour.data(), f.colour.size());
@@ -487,7 +472,7 @@ std::vector<uint8_t> EncodePpsImage(const ImageRecord& record, const uint8_t* ex
         p += f.Bytes();
     }
     if (record.flags & IMAGE_FLAG_EDGES) {
-        Put32(p, uint32_t(uint16_t(record.edgeY)) | uint32_t(uint16_t(record.edgeX)) << 16);
+        WriteU32Le(p, uint32_t(uint16_t(record.edgeY)) | uint32_t(uint16_t(record.edgeX)) << 16);
     }
     return out;
 }
@@ -496,7 +481,7 @@ int32_t SavePpsFile(const std::vector<uint8_t>& block, const std::string& path) 
     if (!IsPpsBlock(block.data(), block.size()) || block.size() < kPpsHeaderBytes) {
         return 0;
     }
-    const uint32_t fileBytes = Get32(block.data() + 24);
+    const uint32_t fileBytes = ReadU32Le(block.data() + 24);
     if (fileBytes > block.size()) {
         return 0;
     }
