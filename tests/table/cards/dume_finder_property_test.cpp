@@ -2,89 +2,12 @@
 // by the table as its kind, is made of cards the hand holds, and beats the
 // unit it was asked to beat.
 #include <algorithm>
-#include <functional>
 #include <random>
 #include <set>
 
-#include "tests/table/cards/CardTestHelpers.h"
+#include "tests/table/cards/DumeFinderTable.h"
 
 namespace {
-
-using Finder = std::function<int32_t(CGameTable&, const int32_t*, int32_t, int32_t*, int32_t,
-                                     _tagCARDS_UNIT&)>;
-using Recogniser = int32_t (CGameTable::*)(const int32_t*, int32_t, int32_t, _tagCARDS_UNITS&);
-
-struct NamedFinder {
-    const char* name;
-    Finder find;
-    // For kinds the dig-pit recognition does not read: their own recogniser.
-    Recogniser recogniser = nullptr;
-};
-
-std::vector<NamedFinder> Finders() {
-    return {
-        {"single", [](CGameTable& t, const int32_t* c, int32_t n, int32_t*, int32_t,
-                      _tagCARDS_UNIT& u) { return t.GetSingle(c, n, u); }},
-        {"pair", [](CGameTable& t, const int32_t* c, int32_t n, int32_t* r, int32_t w,
-                    _tagCARDS_UNIT& u) { return t.GetCouple(c, n, r, kRankRowSize, w, u); }},
-        {"three", [](CGameTable& t, const int32_t* c, int32_t n, int32_t* r, int32_t w,
-                     _tagCARDS_UNIT& u) { return t.GetThree(c, n, r, kRankRowSize, w, u); }},
-        {"straight",
-         [](CGameTable& t, const int32_t* c, int32_t n, int32_t* r, int32_t w, _tagCARDS_UNIT& u) {
-             return t.GetSingleStraight(c, n, r, kRankRowSize, w, u, 12);
-         }},
-        {"pair straight of 3",
-         [](CGameTable& t, const int32_t* c, int32_t n, int32_t* r, int32_t w, _tagCARDS_UNIT& u) {
-             return t.GetCoupleStraight(c, n, r, kRankRowSize, w, u, 3);
-         }},
-        {"pair straight of 4",
-         [](CGameTable& t, const int32_t* c, int32_t n, int32_t* r, int32_t w, _tagCARDS_UNIT& u) {
-             return t.GetCoupleStraight(c, n, r, kRankRowSize, w, u, 4);
-         }},
-        {"three straight",
-         [](CGameTable& t, const int32_t* c, int32_t n, int32_t* r, int32_t w, _tagCARDS_UNIT& u) {
-             return t.GetThreeStraight(c, n, r, kRankRowSize, w, u, 3);
-         }},
-        {"bomb straight",
-         [](CGameTable& t, const int32_t* c, int32_t n, int32_t* r, int32_t w, _tagCARDS_UNIT& u) {
-             return t.GetBombStraight(c, n, r, kRankRowSize, w, u, 3);
-         }},
-        {"bomb", [](CGameTable& t, const int32_t* c, int32_t n, int32_t* r, int32_t w,
-                    _tagCARDS_UNIT& u) { return t.GetBomb(c, n, r, kRankRowSize, w, u, 4); }},
-        {"triple with single",
-         [](CGameTable& t, const int32_t* c, int32_t n, int32_t* r, int32_t w, _tagCARDS_UNIT& u) {
-             return t.GetTripleWithSingle(c, n, r, kRankRowSize, w, u);
-         },
-         &CGameTable::IsTripleWithSingle},
-        {"triple single straight",
-         [](CGameTable& t, const int32_t* c, int32_t n, int32_t* r, int32_t w, _tagCARDS_UNIT& u) {
-             return t.GetTripleSingleStraight(c, n, r, kRankRowSize, w, u, 2);
-         },
-         &CGameTable::IsTripleSingleStraight},
-        {"three pair straight",
-         [](CGameTable& t, const int32_t* c, int32_t n, int32_t* r, int32_t w, _tagCARDS_UNIT& u) {
-             return t.GetThreeCoupleStraight(c, n, r, kRankRowSize, w, u, 2);
-         },
-         &CGameTable::IsThreeCoupleStraight},
-        {"four with two",
-         [](CGameTable& t, const int32_t* c, int32_t n, int32_t* r, int32_t w, _tagCARDS_UNIT& u) {
-             return t.GetFourWithTwo(c, n, r, kRankRowSize, w, u);
-         },
-         &CGameTable::IsFourWithTwo},
-        {"four with four",
-         [](CGameTable& t, const int32_t* c, int32_t n, int32_t* r, int32_t w, _tagCARDS_UNIT& u) {
-             return t.GetFourWithFour(c, n, r, kRankRowSize, w, u);
-         },
-         &CGameTable::IsFourWithFour},
-    };
-}
-
-bool RunFinder(CGameTable& table, const NamedFinder& finder, const std::vector<int32_t>& hand,
-               _tagCARDS_UNIT& unit) {
-    return FindIn(table, hand, unit, [&](auto&&... args) {
-        return finder.find(table, std::forward<decltype(args)>(args)...);
-    });
-}
 
 // A deal of three hands and four bottom cards; the first hand takes the
 // bottom cards when it is to have 20.
@@ -137,12 +60,11 @@ void CheckFound(CGameTable& table, const NamedFinder& finder, const std::vector<
 
 TEST(DumeFinderProperty, FoundUnitsAreRecognisedHeldAndBeating) {
     std::mt19937 random(20261221);
-    const std::vector<NamedFinder> finders = Finders();
     int32_t found = 0;
     for (int32_t deal = 0; deal < 400; ++deal) {
         auto table = MakeDumeTable(deal % 2 == 1);
         const auto hands = Deal(random, deal % 4 < 2 ? 16 : 20);
-        for (const NamedFinder& finder : finders) {
+        for (const NamedFinder& finder : kDumeFinders) {
             // Targets: none, then successive units of the same finder from
             // another hand.
             std::vector<_tagCARDS_UNIT> targets = {EmptyUnit()};

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "tests/table/cards/CardTestHelpers.h"
+#include "tests/table/cards/DumeFinderTable.h"
 
 namespace {
 
@@ -195,12 +195,9 @@ TEST(DumeBeating, ThrowCheckComparisonIgnoresTheBombRule) {
 // ---------------------------------------------------------------------------
 // Finders: the weakest unit of a kind that beats the given one.
 
-using DumeFinder = int32_t (*)(CGameTable&, const int32_t*, int32_t, int32_t*, int32_t,
-                               _tagCARDS_UNIT&);
-
 struct FinderCase {
     const char* name;
-    DumeFinder finder;
+    const char* finder;  // its name in kDumeFinders
     const char* hand;
     const char* given;  // recognised with the finder's kind; "" = empty unit
     int32_t type;       // 0: nothing found
@@ -208,95 +205,41 @@ struct FinderCase {
     const char* taken;  // faces of the unit found
 };
 
-int32_t Couple(CGameTable& t, const int32_t* c, int32_t n, int32_t* row, int32_t w,
-               _tagCARDS_UNIT& u) {
-    return t.GetCouple(c, n, row, kRankRowSize, w, u);
-}
-int32_t Three(CGameTable& t, const int32_t* c, int32_t n, int32_t* row, int32_t w,
-              _tagCARDS_UNIT& u) {
-    return t.GetThree(c, n, row, kRankRowSize, w, u);
-}
-int32_t Single(CGameTable& t, const int32_t* c, int32_t n, int32_t*, int32_t, _tagCARDS_UNIT& u) {
-    return t.GetSingle(c, n, u);
-}
-int32_t Straight(CGameTable& t, const int32_t* c, int32_t n, int32_t* row, int32_t w,
-                 _tagCARDS_UNIT& u) {
-    return t.GetSingleStraight(c, n, row, kRankRowSize, w, u, 12);
-}
-int32_t PairStraight3(CGameTable& t, const int32_t* c, int32_t n, int32_t* row, int32_t w,
-                      _tagCARDS_UNIT& u) {
-    return t.GetCoupleStraight(c, n, row, kRankRowSize, w, u, 3);
-}
-int32_t ThreeStraight3(CGameTable& t, const int32_t* c, int32_t n, int32_t* row, int32_t w,
-                       _tagCARDS_UNIT& u) {
-    return t.GetThreeStraight(c, n, row, kRankRowSize, w, u, 3);
-}
-int32_t BombStraight3(CGameTable& t, const int32_t* c, int32_t n, int32_t* row, int32_t w,
-                      _tagCARDS_UNIT& u) {
-    return t.GetBombStraight(c, n, row, kRankRowSize, w, u, 3);
-}
-int32_t Bomb(CGameTable& t, const int32_t* c, int32_t n, int32_t* row, int32_t w,
-             _tagCARDS_UNIT& u) {
-    return t.GetBomb(c, n, row, kRankRowSize, w, u, 4);
-}
-int32_t TripleWithSingle(CGameTable& t, const int32_t* c, int32_t n, int32_t* row, int32_t w,
-                         _tagCARDS_UNIT& u) {
-    return t.GetTripleWithSingle(c, n, row, kRankRowSize, w, u);
-}
-int32_t TripleSingleStraight2(CGameTable& t, const int32_t* c, int32_t n, int32_t* row, int32_t w,
-                              _tagCARDS_UNIT& u) {
-    return t.GetTripleSingleStraight(c, n, row, kRankRowSize, w, u, 2);
-}
-int32_t ThreePairStraight2(CGameTable& t, const int32_t* c, int32_t n, int32_t* row, int32_t w,
-                           _tagCARDS_UNIT& u) {
-    return t.GetThreeCoupleStraight(c, n, row, kRankRowSize, w, u, 2);
-}
-int32_t FourWithTwo(CGameTable& t, const int32_t* c, int32_t n, int32_t* row, int32_t w,
-                    _tagCARDS_UNIT& u) {
-    return t.GetFourWithTwo(c, n, row, kRankRowSize, w, u);
-}
-int32_t FourWithFour(CGameTable& t, const int32_t* c, int32_t n, int32_t* row, int32_t w,
-                     _tagCARDS_UNIT& u) {
-    return t.GetFourWithFour(c, n, row, kRankRowSize, w, u);
-}
-int32_t Rocket(CGameTable& t, const int32_t* c, int32_t n, int32_t* row, int32_t w,
-               _tagCARDS_UNIT& u) {
-    return t.GetRocket(c, n, row, kRankRowSize, w, u);
-}
-
 const FinderCase kFinderCases[] = {
-    {"single lowest", Single, "K3KA", "", kCardSingle, 12, "K"},
-    {"single above", Single, "K3KA", "A", kCardSingle, 40, "3"},
-    {"single none", Single, "K3KA", "3", 0, 0, ""},
-    {"pair above", Couple, "4455KK22", "55", kCardPair, 12, "KK"},
-    {"pair of 2s above A", Couple, "4455KK22", "AA", kCardPair, 39, "22"},
-    {"three", Three, "444999", "555", kCardThree, 8, "999"},
-    {"straight lead", Straight, "4567", "", kCardStraight, 103, "4567"},
-    {"straight of the given length", Straight, "789TJQ", "6789T", kCardStraight, 106, "789TJ"},
-    {"straight none", Straight, "789TJQ", "89TJQ", 0, 0, ""},
-    {"straight stops at K", Straight, "TJQKA", "9TJ", kCardStraight, 109, "TJQ"},
-    {"pair straight", PairStraight3, "55667788", "445566", kCardPairStraight, 3004, "556677"},
-    {"pair straight longer given", PairStraight3, "55667788", "44556677", 0, 0, ""},
-    {"three straight", ThreeStraight3, "555666777888", "444555666", kCardThreeStraight, 3004,
+    {"single lowest", "single", "K3KA", "", kCardSingle, 12, "K"},
+    {"single above", "single", "K3KA", "A", kCardSingle, 40, "3"},
+    {"single none", "single", "K3KA", "3", 0, 0, ""},
+    {"pair above", "pair", "4455KK22", "55", kCardPair, 12, "KK"},
+    {"pair of 2s above A", "pair", "4455KK22", "AA", kCardPair, 39, "22"},
+    {"three", "three", "444999", "555", kCardThree, 8, "999"},
+    {"straight lead", "straight", "4567", "", kCardStraight, 103, "4567"},
+    {"straight of the given length", "straight", "789TJQ", "6789T", kCardStraight, 106, "789TJ"},
+    {"straight none", "straight", "789TJQ", "89TJQ", 0, 0, ""},
+    {"straight stops at K", "straight", "TJQKA", "9TJ", kCardStraight, 109, "TJQ"},
+    {"pair straight", "pair straight of 3", "55667788", "445566", kCardPairStraight, 3004,
+     "556677"},
+    {"pair straight longer given", "pair straight of 3", "55667788", "44556677", 0, 0, ""},
+    {"three straight", "three straight", "555666777888", "444555666", kCardThreeStraight, 3004,
      "555666777"},
-    {"bomb straight", BombStraight3, "5555666677778888", "444455556666", kCardBombStraight, 3004,
+    {"bomb straight", "bomb straight", "5555666677778888", "444455556666", kCardBombStraight, 3004,
      "555566667777"},
-    {"bomb above", Bomb, "44445555", "4444", kCardBomb, 4, "5555"},
+    {"bomb above", "bomb", "44445555", "4444", kCardBomb, 4, "5555"},
     // Row order, not the lowest value: the 2s (rank 1) come before the 5s.
-    {"bomb in row order", Bomb, "55552222", "", kCardBomb, 39, "2222"},
-    {"bomb none", Bomb, "5552222", "2222", 0, 0, ""},
-    {"triple with single", TripleWithSingle, "4447779", "", kCardThreeWithSingle, 30006, "4447"},
-    {"triple with single above", TripleWithSingle, "4447779", "4447", kCardThreeWithSingle, 30008,
-     "4449"},
-    {"triple single straight", TripleSingleStraight2, "44455567", "", kCardThreeSingleStraight,
+    {"bomb in row order", "bomb", "55552222", "", kCardBomb, 39, "2222"},
+    {"bomb none", "bomb", "5552222", "2222", 0, 0, ""},
+    {"triple with single", "triple with single", "4447779", "", kCardThreeWithSingle, 30006,
+     "4447"},
+    {"triple with single above", "triple with single", "4447779", "4447", kCardThreeWithSingle,
+     30008, "4449"},
+    {"triple single straight", "triple single straight", "44455567", "", kCardThreeSingleStraight,
      20000 + 300 + 5 + 6, "44455567"},
-    {"three pair straight", ThreePairStraight2, "444555667788", "", kCardThreePairStraight,
+    {"three pair straight", "three pair straight", "444555667788", "", kCardThreePairStraight,
      20000 + 300 + 5 + 6, "4445556677"},
-    {"four with two", FourWithTwo, "7777459", "", kCardFourWithTwo, (6 + 1000) * 100 + 3 + 4,
+    {"four with two", "four with two", "7777459", "", kCardFourWithTwo, (6 + 1000) * 100 + 3 + 4,
      "777745"},
-    {"four with four", FourWithFour, "77774455KK", "", kCardFourWithPairs, (6 + 1000) * 100 + 3 + 4,
-     "77774455"},
-    {"no jokers in a dig-pit deck", Rocket, "4567", "", 0, 0, ""},
+    {"four with four", "four with four", "77774455KK", "", kCardFourWithPairs,
+     (6 + 1000) * 100 + 3 + 4, "77774455"},
+    {"no jokers in a dig-pit deck", "rocket", "4567", "", 0, 0, ""},
 };
 
 _tagCARDS_UNIT GivenUnit(CGameTable& table, const FinderCase& c) {
@@ -311,9 +254,7 @@ _tagCARDS_UNIT GivenUnit(CGameTable& table, const FinderCase& c) {
         return units.units[0];
     }
     _tagCARDS_UNIT unit = EmptyUnit();
-    EXPECT_TRUE(FindIn(table, cards, unit, [&](auto&&... args) {
-        return c.finder(table, args...);
-    })) << c.given;
+    EXPECT_TRUE(RunFinder(table, DumeFinderNamed(c.finder), cards, unit)) << c.given;
     return unit;
 }
 
@@ -325,8 +266,7 @@ TEST(DumeFinders, WeakestBeatingChoiceForAGivenUnitAndLength) {
         const _tagCARDS_UNIT given = unit;
         const std::vector<int32_t> hand = Hand(c.hand);
         const std::vector<int32_t> handCopy = hand;
-        const bool found =
-            FindIn(*table, hand, unit, [&](auto&&... args) { return c.finder(*table, args...); });
+        const bool found = RunFinder(*table, DumeFinderNamed(c.finder), hand, unit);
         EXPECT_EQ(hand, handCopy);  // the caller's cards stay
         if (c.type == 0) {
             EXPECT_FALSE(found);
@@ -352,8 +292,7 @@ TEST(DumeFinders, WeakestBeatingChoiceForAGivenUnitAndLength) {
 TEST(DumeFinders, BombValueFollowsTheBombRule) {
     auto table = MakeDumeTable(true);
     _tagCARDS_UNIT unit = EmptyUnit();
-    ASSERT_TRUE(
-        FindIn(*table, Hand("9999"), unit, [&](auto&&... args) { return Bomb(*table, args...); }));
+    ASSERT_TRUE(RunFinder(*table, DumeFinderNamed("bomb"), Hand("9999"), unit));
     EXPECT_EQ(unit.nValue, 10008);
     EXPECT_EQ(unit.nBeatMask, kDumeCardKinds);
 }
@@ -425,8 +364,7 @@ TEST(DumeRuleSet, ATemporaryDefaultTableLeavesTheDigPitAnswersAlone) {
     EXPECT_EQ(UnitOf(*table, "2222").nValue, 39);
     EXPECT_EQ(UnitOf(*table, "22").nValue, 39);
     _tagCARDS_UNIT unit = EmptyUnit();
-    ASSERT_TRUE(
-        FindIn(*table, Hand("3A"), unit, [&](auto&&... args) { return Single(*table, args...); }));
+    ASSERT_TRUE(RunFinder(*table, DumeFinderNamed("single"), Hand("3A"), unit));
     EXPECT_EQ(unit.nValue, 13);
 }
 
