@@ -7,8 +7,8 @@
 namespace Lumarex {
 
 // One engine message. `data` holds a pointer or a 32-bit value, as the type
-// says; on this 64-bit build it is pointer-sized, so the record is larger
-// than its original 16 bytes (it never leaves the process).
+// says, so it is pointer-sized and the record larger than four 32-bit words;
+// it never leaves the process, so nothing depends on its size.
 struct CoreMessage {
     uint32_t target = 0;  // module id of the receiver; 0 = the core itself
     uint32_t type = 0;

@@ -23,7 +23,8 @@ struct FaceChoice {
 
 const std::vector<FaceChoice>& FaceChoices() {
     static const std::vector<FaceChoice> choices = {
-        // A Ming face like the original's, with hand-drawn bitmaps at 11-16 px.
+        // "宋体" names a Ming face; this one has hand-drawn bitmaps at 11-16 px,
+        // so the small texts of the layouts stay crisp.
         {"宋体", {"AR PL UMing CN", "WenQuanYi Zen Hei Mono"}},
         {"黑体", {"WenQuanYi Zen Hei Mono", "WenQuanYi Micro Hei Mono"}},
         // No rounded Chinese face is packaged; the smoother of the Hei faces.
