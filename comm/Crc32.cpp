@@ -1,6 +1,6 @@
 #include "comm/Crc32.h"
 
-#include <zlib.h>
+#include <isa-l/crc.h>
 
 namespace {
 
@@ -45,6 +45,12 @@ uint32_t Crc32Buffer(const uint32_t* table, const uint8_t* data, uint32_t length
     return Crc32Continue(0, data, length);
 }
 
+// ISA-L's reflected CRC-32 takes and gives the same running value as zlib's
+// crc32 and folds 64 bytes per step with carry-less multiplication (chosen at
+// run time by the processor's features): several times zlib's speed here.
 uint32_t Crc32Continue(uint32_t crc, const uint8_t* data, uint32_t length) {
-    return uint32_t(crc32(crc, data, length));
+    if (data == nullptr || length == 0) {
+        return crc;
+    }
+    return crc32_gzip_refl(crc, data, length);
 }

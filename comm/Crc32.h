@@ -11,9 +11,9 @@ uint32_t Crc32Update(const uint32_t table[256], const uint8_t* data, uint32_t le
 // The process-wide table, built once.
 const uint32_t* Crc32Table();
 // Continues a whole CRC over more bytes (crc of what came before, 0 at the
-// start), as zlib's crc32 does.
+// start), with the values zlib's crc32 gives, on carry-less multiplication.
 uint32_t Crc32Continue(uint32_t crc, const uint8_t* data, uint32_t length);
 // The whole CRC (initial value all ones, final complement); 0 for a null or
-// empty block. With a table, the table loop; with a null table, zlib's crc32,
-// the same checksum at many times the speed (frames use that).
+// empty block. With a table, the table loop; with a null table,
+// Crc32Continue, the same checksum at many times the speed (frames use that).
 uint32_t Crc32Buffer(const uint32_t* table, const uint8_t* data, uint32_t length);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -23,6 +24,37 @@ TEST(Crc32, MatchesTheStandardCheckValueAndZlib) {
         EXPECT_EQ(~Crc32Update(table, bytes.data(), n, 0xFFFFFFFFu), expected) << n;
     }
     EXPECT_EQ(Crc32Table()[1], table[1]);
+}
+
+// The fast path folds wide blocks and finishes the tail byte by byte: every
+// length around those steps, at every start offset within a vector, and a
+// CRC continued piece by piece must give zlib's values.
+TEST(Crc32, FastPathAgreesWithZlibAtEveryLengthOffsetAndSplit) {
+    std::vector<uint8_t> bytes(70000);
+    uint32_t seed = 1;
+    for (auto& b : bytes) {
+        seed = seed * 1103515245u + 12345u;
+        b = uint8_t(seed >> 16);
+    }
+    for (uint32_t offset = 0; offset < 16; ++offset) {
+        for (uint32_t n = 0; n <= 600; ++n) {
+            const uint8_t* p = bytes.data() + offset;
+            ASSERT_EQ(Crc32Continue(0, p, n), uint32_t(crc32(0, p, n))) << offset << " " << n;
+        }
+    }
+    for (uint32_t n : {4000u, 4096u, 65535u, 65536u, 69999u}) {
+        EXPECT_EQ(Crc32Buffer(nullptr, bytes.data(), n), uint32_t(crc32(0, bytes.data(), n))) << n;
+    }
+    const uint32_t whole = uint32_t(crc32(0, bytes.data(), uInt(bytes.size())));
+    for (uint32_t piece : {1u, 20u, 63u, 64u, 4000u}) {
+        uint32_t crc = 0;
+        for (size_t i = 0; i < bytes.size(); i += piece) {
+            const uint32_t n = uint32_t(std::min<size_t>(piece, bytes.size() - i));
+            crc = Crc32Continue(crc, bytes.data() + i, n);
+        }
+        EXPECT_EQ(crc, whole) << piece;
+    }
+    EXPECT_EQ(Crc32Continue(0x12345678u, nullptr, 0), 0x12345678u);
 }
 
 TEST(Crc32, NullOrEmptyBlocksGiveZero) {

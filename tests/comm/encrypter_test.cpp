@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
 #include <vector>
 
 #include "comm/PackFlags.h"
+#include "comm/Rijndael.h"
 
 namespace {
 
@@ -44,6 +47,56 @@ TEST(Encrypter, NeverWritesPastTheCapacityItIsGiven) {
     EXPECT_EQ(size, 80u);
     EXPECT_EQ(plain, record);
     EXPECT_EQ(encrypter.Process(kKey, 128, cipher.data(), 64, plain.data(), 63, size, kDecrypt), 0);
+}
+
+// Keys scheduled once are kept per thread; more keys in turn than are kept
+// must still each encipher with their own.
+TEST(Encrypter, KeysTakenInTurnEachEncipherWithTheirOwn) {
+    CEncrypter encrypter;
+    const std::vector<uint8_t> record(100, 0x42);
+    std::vector<std::vector<uint8_t>> expected;
+    for (uint8_t k = 0; k < 6; ++k) {
+        std::vector<uint8_t> key(16, k);
+        CRijndael aes;
+        ASSERT_EQ(aes.MakeKey(key.data(), 128), 1);
+        std::vector<uint8_t> cipher(112);
+        uint32_t size = 0;
+        ASSERT_EQ(aes.EncryptEcb(record.data(), 100, cipher.data(), size), 1);
+        expected.push_back(cipher);
+    }
+    auto check = [&] {
+        for (int round = 0; round < 3; ++round) {
+            for (uint8_t k = 0; k < 6; ++k) {
+                const std::vector<uint8_t> key(16, k);
+                std::vector<uint8_t> cipher(112);
+                uint32_t size = 0;
+                if (encrypter.Process(key.data(), 128, record.data(), 100, cipher.data(), 112, size,
+                                      kEncrypt) != 1 ||
+                    cipher != expected[k]) {
+                    return false;
+                }
+                std::vector<uint8_t> plain(112);
+                if (encrypter.Process(key.data(), 128, cipher.data(), 112, plain.data(), 112, size,
+                                      kDecrypt) != 1 ||
+                    !std::equal(record.begin(), record.end(), plain.begin())) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(check());
+    bool results[4] = {};
+    std::vector<std::thread> threads;
+    for (bool& result : results) {
+        threads.emplace_back([&] { result = check(); });
+    }
+    for (auto& t : threads) {
+        t.join();
+    }
+    for (bool result : results) {
+        EXPECT_TRUE(result);
+    }
 }
 
 }  // namespace

@@ -97,6 +97,32 @@ TEST(Rijndael, DecryptEcbNeverReadsAPartialTail) {
     EXPECT_EQ(size, 32u);
 }
 
+TEST(Rijndael, CopiesKeepTheKeyAndAnUnkeyedCipherRefusesToWork) {
+    const auto key = Sequence(16);
+    const auto plain = Hex("00112233445566778899aabbccddeeff");
+    const auto expected = Hex("69c4e0d86a7b0430d8cdb78070b4c55a");
+    CRijndael original;
+    ASSERT_EQ(original.MakeKey(key.data(), 128), 1);
+    CRijndael copy(original);
+    CRijndael assigned;
+    assigned = original;
+    uint8_t out[16];
+    for (CRijndael* aes : {&original, &copy, &assigned}) {
+        aes->EncryptBlock(plain.data(), out);
+        EXPECT_EQ(std::vector<uint8_t>(out, out + 16), expected);
+        EXPECT_TRUE(aes->HoldsKey(key.data(), 128));
+    }
+    EXPECT_FALSE(original.HoldsKey(key.data(), 256));
+    EXPECT_FALSE(original.HoldsKey(Sequence(17).data() + 1, 128));
+
+    CRijndael unkeyed;
+    uint32_t size = 0;
+    std::vector<uint8_t> target(32, 0xEE);
+    EXPECT_EQ(unkeyed.EncryptEcb(plain.data(), 16, target.data(), size), 0);
+    unkeyed.EncryptBlock(plain.data(), out);
+    EXPECT_EQ(std::vector<uint8_t>(out, out + 16), std::vector<uint8_t>(16, 0));
+}
+
 TEST(Rijndael, TablesAreSafeUnderConcurrentFirstUse) {
     const auto key = Sequence(16);
     const auto plain = Hex("00112233445566778899aabbccddeeff");
