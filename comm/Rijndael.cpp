@@ -92,7 +92,8 @@ bool CRijndael::Run(bool encrypt, const uint8_t* in, uint32_t length, uint8_t* o
     // Without padding and with whole blocks, ECB keeps nothing back between
     // calls, so one context serves every call of this key.
     int written = 0;
-    return EVP_CipherUpdate(ctx, out, &written, in, int(length)) == 1 && uint32_t(written) == length;
+    return EVP_CipherUpdate(ctx, out, &written, in, int(length)) == 1 &&
+           uint32_t(written) == length;
 }
 
 void CRijndael::EncryptBlock(const uint8_t in[16], uint8_t out[16]) {
