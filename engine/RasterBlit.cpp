@@ -33,7 +33,7 @@ int32_t AxisTop(const DrawParams& p) {
 void BlitOpaqueRows(const RasterSurface& surface, int32_t left, int32_t top, const SourceView& src,
                     const RasterRect& clip) {
     WalkAxis(surface, left, top, src, clip,
-             [](uint8_t* d, const uint8_t* s, int32_t n) { std::memcpy(d, s, size_t(n) * 4); });
+             [](uint8_t* d, const uint8_t* s, int32_t n) { CopyBytes(d, s, size_t(n) * 4); });
 }
 
 template <class Rule>
@@ -181,6 +181,76 @@ bool HasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");
     return has && g_allowAvx2;
 }
+
+// 32 bytes or more: the first and last 32 bytes unaligned, the middle in
+// 128-byte steps of four loads then four stores to 32-byte aligned targets
+// (the last step may overlap the tail, which rewrites the same bytes).
+RASTER_AVX2 void CopyAvx2(uint8_t* d, const uint8_t* s, size_t n) {
+    using V = __m256i;
+    const V head = _mm256_loadu_si256(reinterpret_cast<const V*>(s));
+    const V tail = _mm256_loadu_si256(reinterpret_cast<const V*>(s + n - 32));
+    const size_t skip = 32 - (reinterpret_cast<uintptr_t>(d) & 31);
+    size_t i = skip;
+    for (; i + 128 <= n; i += 128) {
+        const V a = _mm256_loadu_si256(reinterpret_cast<const V*>(s + i));
+        const V b = _mm256_loadu_si256(reinterpret_cast<const V*>(s + i + 32));
+        const V c = _mm256_loadu_si256(reinterpret_cast<const V*>(s + i + 64));
+        const V e = _mm256_loadu_si256(reinterpret_cast<const V*>(s + i + 96));
+        _mm256_store_si256(reinterpret_cast<V*>(d + i), a);
+        _mm256_store_si256(reinterpret_cast<V*>(d + i + 32), b);
+        _mm256_store_si256(reinterpret_cast<V*>(d + i + 64), c);
+        _mm256_store_si256(reinterpret_cast<V*>(d + i + 96), e);
+    }
+    for (; i + 32 <= n; i += 32) {
+        _mm256_store_si256(reinterpret_cast<V*>(d + i),
+                           _mm256_loadu_si256(reinterpret_cast<const V*>(s + i)));
+    }
+    _mm256_storeu_si256(reinterpret_cast<V*>(d), head);
+    _mm256_storeu_si256(reinterpret_cast<V*>(d + n - 32), tail);
+}
+#endif
+
+#if defined(__SSE2__)
+// Fewer than 16 bytes: at most three moves (8, 4 and the rest byte-wise).
+void CopyShort(uint8_t* d, const uint8_t* s, size_t n) {
+    if (n >= 8) {
+        std::memcpy(d, s, 8);
+        std::memcpy(d + n - 8, s + n - 8, 8);
+        return;
+    }
+    if (n >= 4) {
+        std::memcpy(d, s, 4);
+        std::memcpy(d + n - 4, s + n - 4, 4);
+        return;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        d[i] = s[i];
+    }
+}
+
+// The same as CopyAvx2 on 16-byte vectors, for 16 bytes or more.
+void CopySse2(uint8_t* d, const uint8_t* s, size_t n) {
+    using V = __m128i;
+    const V head = _mm_loadu_si128(reinterpret_cast<const V*>(s));
+    const V tail = _mm_loadu_si128(reinterpret_cast<const V*>(s + n - 16));
+    size_t i = 16 - (reinterpret_cast<uintptr_t>(d) & 15);
+    for (; i + 64 <= n; i += 64) {
+        const V a = _mm_loadu_si128(reinterpret_cast<const V*>(s + i));
+        const V b = _mm_loadu_si128(reinterpret_cast<const V*>(s + i + 16));
+        const V c = _mm_loadu_si128(reinterpret_cast<const V*>(s + i + 32));
+        const V e = _mm_loadu_si128(reinterpret_cast<const V*>(s + i + 48));
+        _mm_store_si128(reinterpret_cast<V*>(d + i), a);
+        _mm_store_si128(reinterpret_cast<V*>(d + i + 16), b);
+        _mm_store_si128(reinterpret_cast<V*>(d + i + 32), c);
+        _mm_store_si128(reinterpret_cast<V*>(d + i + 48), e);
+    }
+    for (; i + 16 <= n; i += 16) {
+        _mm_store_si128(reinterpret_cast<V*>(d + i),
+                        _mm_loadu_si128(reinterpret_cast<const V*>(s + i)));
+    }
+    _mm_storeu_si128(reinterpret_cast<V*>(d), head);
+    _mm_storeu_si128(reinterpret_cast<V*>(d + n - 16), tail);
+}
 #endif
 
 // BlitAlpha without a tint: the common case, done on wide lanes.
@@ -322,6 +392,24 @@ void InvertFootprint(const RasterSurface& surface, const DrawParams& p, const So
 }
 
 }  // namespace
+
+void raster::CopyBytes(uint8_t* target, const uint8_t* source, size_t bytes) {
+#if defined(RASTER_HAVE_AVX2_PATH)
+    if (bytes >= 32 && HasAvx2()) {
+        CopyAvx2(target, source, bytes);
+        return;
+    }
+#endif
+#if defined(__SSE2__)
+    if (bytes >= 16) {
+        CopySse2(target, source, bytes);
+        return;
+    }
+    CopyShort(target, source, bytes);
+#else
+    std::memcpy(target, source, bytes);
+#endif
+}
 
 void raster::AllowAvx2(bool allow) {
 #if defined(RASTER_HAVE_AVX2_PATH)

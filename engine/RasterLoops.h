@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/RasterPixels.h"
@@ -25,6 +26,13 @@ struct SourceView {
         return pixels + ((int64_t(y) + sy) * stride + x + sx) * bytesPerPixel;
     }
 };
+
+// Copies `bytes` bytes between blocks that do not overlap, on the widest
+// vectors the processor has (16 or 32 bytes, the target's stores aligned).
+// Rows go through this rather than memcpy, whose long-copy path slows down
+// many times when the target starts a few bytes past the source's offset
+// within a page, which two surfaces can do for every row.
+void CopyBytes(uint8_t* target, const uint8_t* source, size_t bytes);
 
 inline uint8_t* SurfaceAt(const RasterSurface& s, int32_t x, int32_t y) {
     return s.pixels + (int64_t(y) * s.width + x) * 4;

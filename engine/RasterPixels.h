@@ -12,8 +12,8 @@
 
 namespace raster {
 
-// The alpha loop uses 8-pixel lanes where the processor has them; tests turn
-// them off to check the 4-pixel lanes too.
+// The alpha loop and the row copy use 32-byte lanes where the processor has
+// them; tests turn them off to check the 16-byte lanes too.
 void AllowAvx2(bool allow);
 
 inline uint32_t Load(const uint8_t* p) {

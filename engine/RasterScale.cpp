@@ -2,10 +2,12 @@
 #include <algorithm>
 
 #include "engine/Raster.h"
+#include "engine/RasterLoops.h"
 #include "engine/RasterPixels.h"
 
 using raster::AlphaOf;
 using raster::Channel;
+using raster::CopyBytes;
 using raster::Load;
 using raster::Store;
 
@@ -29,9 +31,9 @@ std::unique_ptr<uint8_t[]> CopyRect(const uint8_t* pixels, int32_t width, int32_
                                     int32_t srcY, int32_t w, int32_t h, int32_t bytesPerPixel) {
     std::unique_ptr<uint8_t[]> out(new uint8_t[size_t(w) * h * bytesPerPixel]);
     for (int32_t y = 0; y < h; ++y) {
-        std::memcpy(out.get() + size_t(y) * w * bytesPerPixel,
-                    pixels + (size_t(srcY + y) * width + srcX) * bytesPerPixel,
-                    size_t(w) * bytesPerPixel);
+        CopyBytes(out.get() + size_t(y) * w * bytesPerPixel,
+                  pixels + (size_t(srcY + y) * width + srcX) * bytesPerPixel,
+                  size_t(w) * bytesPerPixel);
     }
     return out;
 }
