@@ -1,10 +1,15 @@
 // The main blits of the raster beside memcpy of the same bytes and beside
 // pixman's equivalent composite, on a 256 x 256 and a 1280 x 720 picture.
+// Pixel blocks start on a page; the copies are also measured with the
+// target a few bytes past the source's offset within its page, a placement
+// that slows glibc's long copies down many times on some processors.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "engine/ImageRecord.h"
@@ -14,13 +19,43 @@ namespace {
 
 using namespace Lumarex;
 
+// `count` pixels starting `shift` bytes past the start of a page.
+class PlacedPixels {
+public:
+    PlacedPixels(size_t count, size_t shift)
+        : block_(static_cast<uint8_t*>(std::aligned_alloc(kPage, Rounded(count * 4 + shift)))),
+          pixels_(reinterpret_cast<uint32_t*>(block_.get() + shift)),
+          count_(count) {}
+    uint32_t* data() { return pixels_; }
+    const uint32_t* data() const { return pixels_; }
+    size_t size() const { return count_; }
+    uint32_t& operator[](size_t i) { return pixels_[i]; }
+    uint32_t* begin() { return pixels_; }
+    uint32_t* end() { return pixels_ + count_; }
+
+private:
+    static constexpr size_t kPage = 4096;
+    static size_t Rounded(size_t bytes) { return (bytes + kPage - 1) / kPage * kPage; }
+    struct Free {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<uint8_t, Free> block_;
+    uint32_t* pixels_;
+    size_t count_;
+};
+
+// The target's distance past the source's page offset in the shifted
+// placement: four pixels.
+constexpr size_t kShift = 16;
+
 struct Scene {
     int w, h;
-    std::vector<uint32_t> src;  // 0xAARRGGBB, a soft-edged disc over noise
-    std::vector<uint32_t> dst;
+    PlacedPixels src;  // 0xAARRGGBB, a soft-edged disc over noise
+    PlacedPixels dst;
     ImageRecord record;
 
-    Scene(int width, int height, uint32_t flags) : w(width), h(height), src(w * h), dst(w * h) {
+    Scene(int width, int height, uint32_t flags, size_t dstShift = 0)
+        : w(width), h(height), src(size_t(w) * h, 0), dst(size_t(w) * h, dstShift) {
         uint32_t seed = 12345;
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
@@ -69,6 +104,16 @@ void Sizes(benchmark::internal::Benchmark* b) {
     }
 }
 
+// Both sizes at both placements; the third argument is the target's shift.
+void PlacedSizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"w", "h", "shift"});
+    for (const auto& s : kSizes) {
+        for (const int64_t shift : {size_t(0), kShift}) {
+            b->Args({s[0], s[1], shift});
+        }
+    }
+}
+
 void Finish(benchmark::State& state, int w, int h) {
     state.SetBytesProcessed(int64_t(state.iterations()) * w * h * 4);
     state.counters["Mpix/s"] =
@@ -77,25 +122,38 @@ void Finish(benchmark::State& state, int w, int h) {
 
 // ---- memcpy of the same bytes ----
 
+// The whole block in one call, and row by row as a memcpy blit would.
 void BM_Memcpy(benchmark::State& state) {
-    Scene s(int(state.range(0)), int(state.range(1)), 0);
+    Scene s(int(state.range(0)), int(state.range(1)), 0, size_t(state.range(2)));
     for (auto _ : state) {
         std::memcpy(s.dst.data(), s.src.data(), s.src.size() * 4);
         benchmark::ClobberMemory();
     }
     Finish(state, s.w, s.h);
 }
-BENCHMARK(BM_Memcpy)->Apply(Sizes);
+void BM_MemcpyRows(benchmark::State& state) {
+    Scene s(int(state.range(0)), int(state.range(1)), 0, size_t(state.range(2)));
+    for (auto _ : state) {
+        for (int y = 0; y < s.h; ++y) {
+            std::memcpy(s.dst.data() + size_t(y) * s.w, s.src.data() + size_t(y) * s.w,
+                        size_t(s.w) * 4);
+        }
+        benchmark::ClobberMemory();
+    }
+    Finish(state, s.w, s.h);
+}
+BENCHMARK(BM_Memcpy)->Apply(PlacedSizes);
+BENCHMARK(BM_MemcpyRows)->Apply(PlacedSizes);
 
 // ---- the raster ----
 
 void RasterBlit(benchmark::State& state, uint32_t pictureFlags, int scaleDiv, double angle,
-                uint32_t drawFlags) {
+                uint32_t drawFlags, size_t targetShift = 0) {
     const int w = int(state.range(0));
     const int h = int(state.range(1));
     // Scaled draws read a source of half the size drawn full size.
     Scene s(w / scaleDiv, h / scaleDiv, pictureFlags);
-    Scene target(w, h, 0);
+    Scene target(w, h, 0, targetShift);
     const DrawParams p = target.Params(w, h, angle, drawFlags);
     for (auto _ : state) {
         BlitImage(target.Surface(), p, s.record, 0, 0, s.w, s.h, 1.0, kNoTint);
@@ -105,7 +163,7 @@ void RasterBlit(benchmark::State& state, uint32_t pictureFlags, int scaleDiv, do
 }
 
 void BM_RasterOpaqueCopy(benchmark::State& st) {
-    RasterBlit(st, 0, 1, 0, 0);
+    RasterBlit(st, 0, 1, 0, 0, size_t(st.range(2)));
 }
 void BM_RasterKeyCopy(benchmark::State& st) {
     RasterBlit(st, IMAGE_FLAG_TRANSPARENT, 1, 0, 0);
@@ -125,7 +183,7 @@ void BM_RasterRotatedNearest(benchmark::State& st) {
 void BM_RasterRotatedSmooth(benchmark::State& st) {
     RasterBlit(st, IMAGE_FLAG_ALPHA, 1, 30, kDrawSmoothRotate);
 }
-BENCHMARK(BM_RasterOpaqueCopy)->Apply(Sizes);
+BENCHMARK(BM_RasterOpaqueCopy)->Apply(PlacedSizes);
 BENCHMARK(BM_RasterKeyCopy)->Apply(Sizes);
 BENCHMARK(BM_RasterAlphaBlend)->Apply(Sizes);
 BENCHMARK(BM_RasterScaledNearest)->Apply(Sizes);

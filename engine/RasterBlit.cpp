@@ -32,8 +32,12 @@ int32_t AxisTop(const DrawParams& p) {
 // Opaque, unscaled, full opacity: rows are copied unchanged.
 void BlitOpaqueRows(const RasterSurface& surface, int32_t left, int32_t top, const SourceView& src,
                     const RasterRect& clip) {
-    WalkAxis(surface, left, top, src, clip,
-             [](uint8_t* d, const uint8_t* s, int32_t n) { CopyBytes(d, s, size_t(n) * 4); });
+    const AxisSpan a = ClipAxis(left, top, src, clip);
+    if (!a.Empty()) {
+        CopyRows(SurfaceAt(surface, int32_t(a.l), int32_t(a.t)), size_t(surface.width) * 4,
+                 src.At(int32_t(a.sx), int32_t(a.sy)), size_t(src.stride) * src.bytesPerPixel,
+                 size_t(a.w) * 4, size_t(a.h));
+    }
 }
 
 template <class Rule>
@@ -183,30 +187,51 @@ bool HasAvx2() {
 }
 
 // 32 bytes or more: the first and last 32 bytes unaligned, the middle in
-// 128-byte steps of four loads then four stores to 32-byte aligned targets
-// (the last step may overlap the tail, which rewrites the same bytes).
+// 128-byte steps to 32-byte aligned targets (the last step may overlap the
+// tail, which rewrites the same bytes). Each step's loads are issued before
+// the previous step's stores: when the target lies a little past the
+// source's page offset, a load issued after a store to the same page offset
+// waits for it as if they overlapped.
 RASTER_AVX2 void CopyAvx2(uint8_t* d, const uint8_t* s, size_t n) {
     using V = __m256i;
-    const V head = _mm256_loadu_si256(reinterpret_cast<const V*>(s));
-    const V tail = _mm256_loadu_si256(reinterpret_cast<const V*>(s + n - 32));
-    const size_t skip = 32 - (reinterpret_cast<uintptr_t>(d) & 31);
-    size_t i = skip;
-    for (; i + 128 <= n; i += 128) {
-        const V a = _mm256_loadu_si256(reinterpret_cast<const V*>(s + i));
-        const V b = _mm256_loadu_si256(reinterpret_cast<const V*>(s + i + 32));
-        const V c = _mm256_loadu_si256(reinterpret_cast<const V*>(s + i + 64));
-        const V e = _mm256_loadu_si256(reinterpret_cast<const V*>(s + i + 96));
-        _mm256_store_si256(reinterpret_cast<V*>(d + i), a);
-        _mm256_store_si256(reinterpret_cast<V*>(d + i + 32), b);
-        _mm256_store_si256(reinterpret_cast<V*>(d + i + 64), c);
-        _mm256_store_si256(reinterpret_cast<V*>(d + i + 96), e);
+#define load(at) _mm256_loadu_si256(reinterpret_cast<const V*>(s + (at)))
+#define store(at, v) _mm256_store_si256(reinterpret_cast<V*>(d + (at)), v)
+    const V head = load(0);
+    const V tail = load(n - 32);
+    size_t i = 32 - (reinterpret_cast<uintptr_t>(d) & 31);
+    if (i + 128 <= n) {
+        V a = load(i), b = load(i + 32), c = load(i + 64), e = load(i + 96);
+        for (; i + 256 <= n; i += 128) {
+            const V na = load(i + 128), nb = load(i + 160), nc = load(i + 192), ne = load(i + 224);
+            store(i, a);
+            store(i + 32, b);
+            store(i + 64, c);
+            store(i + 96, e);
+            a = na;
+            b = nb;
+            c = nc;
+            e = ne;
+        }
+        store(i, a);
+        store(i + 32, b);
+        store(i + 64, c);
+        store(i + 96, e);
+        i += 128;
     }
     for (; i + 32 <= n; i += 32) {
-        _mm256_store_si256(reinterpret_cast<V*>(d + i),
-                           _mm256_loadu_si256(reinterpret_cast<const V*>(s + i)));
+        store(i, load(i));
     }
+#undef load
+#undef store
     _mm256_storeu_si256(reinterpret_cast<V*>(d), head);
     _mm256_storeu_si256(reinterpret_cast<V*>(d + n - 32), tail);
+}
+
+RASTER_AVX2 void CopyRowsAvx2(uint8_t* d, size_t dStride, const uint8_t* s, size_t sStride,
+                              size_t n, size_t rows) {
+    for (size_t y = 0; y < rows; ++y, d += dStride, s += sStride) {
+        CopyAvx2(d, s, n);
+    }
 }
 #endif
 
@@ -393,22 +418,26 @@ void InvertFootprint(const RasterSurface& surface, const DrawParams& p, const So
 
 }  // namespace
 
-void raster::CopyBytes(uint8_t* target, const uint8_t* source, size_t bytes) {
+// The lane width is chosen once per rectangle, not per row.
+void raster::CopyRows(uint8_t* target, size_t targetStride, const uint8_t* source,
+                      size_t sourceStride, size_t bytes, size_t rows) {
 #if defined(RASTER_HAVE_AVX2_PATH)
     if (bytes >= 32 && HasAvx2()) {
-        CopyAvx2(target, source, bytes);
+        CopyRowsAvx2(target, targetStride, source, sourceStride, bytes, rows);
         return;
     }
 #endif
+    for (size_t y = 0; y < rows; ++y, target += targetStride, source += sourceStride) {
 #if defined(__SSE2__)
-    if (bytes >= 16) {
-        CopySse2(target, source, bytes);
-        return;
-    }
-    CopyShort(target, source, bytes);
+        if (bytes >= 16) {
+            CopySse2(target, source, bytes);
+        } else {
+            CopyShort(target, source, bytes);
+        }
 #else
-    std::memcpy(target, source, bytes);
+        std::memcpy(target, source, bytes);
 #endif
+    }
 }
 
 void raster::AllowAvx2(bool allow) {

@@ -27,15 +27,43 @@ struct SourceView {
     }
 };
 
-// Copies `bytes` bytes between blocks that do not overlap, on the widest
-// vectors the processor has (16 or 32 bytes, the target's stores aligned).
-// Rows go through this rather than memcpy, whose long-copy path slows down
-// many times when the target starts a few bytes past the source's offset
-// within a page, which two surfaces can do for every row.
-void CopyBytes(uint8_t* target, const uint8_t* source, size_t bytes);
+// Copies `rows` rows of `bytes` bytes between blocks that do not overlap, on
+// the widest vectors the processor has (16 or 32 bytes, the target's stores
+// aligned). Rows go through this rather than memcpy, whose long-copy path
+// slows down many times when the target starts a few bytes past the source's
+// offset within a page, which two surfaces can do for every row.
+void CopyRows(uint8_t* target, size_t targetStride, const uint8_t* source, size_t sourceStride,
+              size_t bytes, size_t rows);
+inline void CopyBytes(uint8_t* target, const uint8_t* source, size_t bytes) {
+    CopyRows(target, 0, source, 0, bytes, 1);
+}
 
 inline uint8_t* SurfaceAt(const RasterSurface& s, int32_t x, int32_t y) {
     return s.pixels + (int64_t(y) * s.width + x) * 4;
+}
+
+// The part of a source rectangle drawn with its top-left at (left, top)
+// that the clip keeps: `w` x `h` pixels from source pixel (sx, sy) drawn at
+// (l, t); empty when w or h is not positive.
+struct AxisSpan {
+    int64_t sx, sy, l, t, w, h;
+    bool Empty() const { return w <= 0 || h <= 0; }
+};
+inline AxisSpan ClipAxis(int32_t left, int32_t top, const SourceView& src, const RasterRect& clip) {
+    AxisSpan a{0, 0, left, top, src.w, src.h};
+    if (a.l < clip.left) {
+        a.sx += clip.left - a.l;
+        a.w -= clip.left - a.l;
+        a.l = clip.left;
+    }
+    a.w = std::min<int64_t>(a.w, clip.right - a.l);
+    if (a.t < clip.top) {
+        a.sy += clip.top - a.t;
+        a.h -= clip.top - a.t;
+        a.t = clip.top;
+    }
+    a.h = std::min<int64_t>(a.h, clip.bottom - a.t);
+    return a;
 }
 
 // Walks the source rectangle drawn with its top-left at (left, top), cut to
@@ -43,30 +71,13 @@ inline uint8_t* SurfaceAt(const RasterSurface& s, int32_t x, int32_t y) {
 template <class RowFn>
 void WalkAxis(const RasterSurface& surface, int32_t left, int32_t top, const SourceView& src,
               const RasterRect& clip, RowFn row) {
-    int64_t sx = 0;
-    int64_t sy = 0;
-    int64_t l = left;
-    int64_t t = top;
-    int64_t w = src.w;
-    int64_t h = src.h;
-    if (l < clip.left) {
-        sx += clip.left - l;
-        w -= clip.left - l;
-        l = clip.left;
-    }
-    w = std::min<int64_t>(w, clip.right - l);
-    if (t < clip.top) {
-        sy += clip.top - t;
-        h -= clip.top - t;
-        t = clip.top;
-    }
-    h = std::min<int64_t>(h, clip.bottom - t);
-    if (w <= 0 || h <= 0) {
+    const AxisSpan a = ClipAxis(left, top, src, clip);
+    if (a.Empty()) {
         return;
     }
-    for (int64_t y = 0; y < h; ++y) {
-        row(SurfaceAt(surface, int32_t(l), int32_t(t + y)), src.At(int32_t(sx), int32_t(sy + y)),
-            int32_t(w));
+    for (int64_t y = 0; y < a.h; ++y) {
+        row(SurfaceAt(surface, int32_t(a.l), int32_t(a.t + y)),
+            src.At(int32_t(a.sx), int32_t(a.sy + y)), int32_t(a.w));
     }
 }
 
