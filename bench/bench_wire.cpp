@@ -1,7 +1,11 @@
 // Throughput of the wire format: packing and framing a packet, cutting and
-// unpacking it again, beside the raw cost of its two heaviest steps (AES-ECB
-// and CRC-32, the latter beside zlib's crc32).
+// unpacking it again, beside the raw cost of its two heaviest steps. The
+// ciphers (the project's and libcrypto's EVP called directly, its best case)
+// run over exactly the bytes the packet's encrypt layer enciphers for the
+// data size given, so a path and its cipher compare on the same bytes. The
+// checksum runs beside zlib's crc32 and the byte-wise table loop.
 #include <benchmark/benchmark.h>
+#include <openssl/evp.h>
 #include <zlib.h>
 
 #include <vector>
@@ -26,14 +30,32 @@ std::vector<uint8_t> Pattern(size_t n) {
     return bytes;
 }
 
-// Packs a packet with the system's flags (AES on, zlib off) into whole frames.
-void PackAndFrame(const std::vector<uint8_t>& data, CBuffer& wire) {
+_tagMSG_PACKET PacketOf(const std::vector<uint8_t>& data) {
     _tagMSG_PACKET packet{};
     packet.head.id = 200110;
     packet.length = int32_t(data.size());
     packet.data = const_cast<uint8_t*>(data.data());
+    return packet;
+}
+
+// The bytes the encrypt layer enciphers for a packet of `dataSize` data
+// bytes: the compress layer's block (heads, packet head and data), padded
+// to whole blocks.
+std::vector<uint8_t> EncipheredBytes(size_t dataSize) {
+    const auto data = Pattern(dataSize);
+    CBuffer packed;
+    BuildPlainPacket(PacketOf(data), packed);
+    CPackager packager(kKey, 128, 0, 0);
+    packager.CompressLayer(packed, PACK_DIRECTION_PACK);
+    std::vector<uint8_t> bytes(packed.GetData(), packed.GetData() + packed.GetSize());
+    bytes.resize((bytes.size() + 15) / 16 * 16);
+    return bytes;
+}
+
+// Packs a packet with the system's flags (AES on, zlib off) into whole frames.
+void PackAndFrame(const std::vector<uint8_t>& data, CBuffer& wire) {
     CBuffer packed, pieces, frame;
-    BuildPlainPacket(packet, packed);
+    BuildPlainPacket(PacketOf(data), packed);
     CPackager packager(kKey, 128, PACK_FLAG_AES, 0);
     packager.Process(packed, PACK_DIRECTION_PACK);
     SplitSegments(packed, pieces, 4000);
@@ -100,30 +122,56 @@ void BM_CutAndUnpack(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));
 }
 
+// CRijndael over the encrypt layer's bytes; counted as the packet's data
+// bytes, like the paths.
 void BM_AesEcbEncrypt(benchmark::State& state) {
-    const auto data = Pattern(size_t(state.range(0)));
+    const auto bytes = EncipheredBytes(size_t(state.range(0)));
     CRijndael aes;
     aes.MakeKey(kKey, 128);
-    std::vector<uint8_t> out(CRijndael::EcbOutputLength(uint32_t(data.size())));
+    std::vector<uint8_t> out(CRijndael::EcbOutputLength(uint32_t(bytes.size())));
     for (auto _ : state) {
         uint32_t size = 0;
-        aes.EncryptEcb(data.data(), uint32_t(data.size()), out.data(), size);
+        aes.EncryptEcb(bytes.data(), uint32_t(bytes.size()), out.data(), size);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));
+    state.counters["enciphered"] = double(bytes.size());
+}
+
+void BM_AesEcbDecrypt(benchmark::State& state) {
+    const auto bytes = EncipheredBytes(size_t(state.range(0)));
+    CRijndael aes;
+    aes.MakeKey(kKey, 128);
+    std::vector<uint8_t> out(CRijndael::EcbOutputLength(uint32_t(bytes.size())));
+    for (auto _ : state) {
+        uint32_t size = 0;
+        aes.DecryptEcb(bytes.data(), uint32_t(bytes.size()), out.data(), size);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));
 }
 
-void BM_AesEcbDecrypt(benchmark::State& state) {
-    const auto data = Pattern(size_t(state.range(0)));
-    CRijndael aes;
-    aes.MakeKey(kKey, 128);
-    std::vector<uint8_t> out(CRijndael::EcbOutputLength(uint32_t(data.size())));
+// libcrypto's aes-128-ecb on the same bytes, one context keyed once: the
+// cipher's own cost with nothing of the project around it.
+void BM_EvpAes128Ecb(benchmark::State& state) {
+    const auto bytes = EncipheredBytes(size_t(state.range(0)));
+    std::vector<uint8_t> out(bytes.size());
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    if (ctx == nullptr ||
+        EVP_EncryptInit_ex2(ctx, EVP_aes_128_ecb(), kKey, nullptr, nullptr) != 1 ||
+        EVP_CIPHER_CTX_set_padding(ctx, 0) != 1) {
+        EVP_CIPHER_CTX_free(ctx);
+        state.SkipWithError("no aes-128-ecb");
+        return;
+    }
     for (auto _ : state) {
-        uint32_t size = 0;
-        aes.DecryptEcb(data.data(), uint32_t(data.size()), out.data(), size);
+        int written = 0;
+        EVP_EncryptUpdate(ctx, out.data(), &written, bytes.data(), int(bytes.size()));
         benchmark::DoNotOptimize(out.data());
     }
+    EVP_CIPHER_CTX_free(ctx);
     state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));
+    state.counters["enciphered"] = double(bytes.size());
 }
 
 // The table loop of Crc32Update, one byte per step.
@@ -131,6 +179,15 @@ void BM_Crc32TableLoop(benchmark::State& state) {
     const auto data = Pattern(size_t(state.range(0)));
     for (auto _ : state) {
         benchmark::DoNotOptimize(Crc32Buffer(Crc32Table(), data.data(), uint32_t(data.size())));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));
+}
+
+// The frame checksum as frames compute it (Crc32Continue).
+void BM_Crc32(benchmark::State& state) {
+    const auto data = Pattern(size_t(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Crc32Buffer(nullptr, data.data(), uint32_t(data.size())));
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));
 }
@@ -147,7 +204,9 @@ void BM_ZlibCrc32(benchmark::State& state) {
 
 BENCHMARK(BM_PackAndFrame)->Arg(100)->Arg(4096)->Arg(65536);
 BENCHMARK(BM_CutAndUnpack)->Arg(100)->Arg(4096)->Arg(65536);
-BENCHMARK(BM_AesEcbEncrypt)->Arg(100)->Arg(160)->Arg(4096)->Arg(65536);
+BENCHMARK(BM_AesEcbEncrypt)->Arg(100)->Arg(4096)->Arg(65536);
 BENCHMARK(BM_AesEcbDecrypt)->Arg(100)->Arg(4096)->Arg(65536);
-BENCHMARK(BM_Crc32TableLoop)->Arg(4096)->Arg(65536);
-BENCHMARK(BM_ZlibCrc32)->Arg(4096)->Arg(65536);
+BENCHMARK(BM_EvpAes128Ecb)->Arg(100)->Arg(4096)->Arg(65536);
+BENCHMARK(BM_Crc32)->Arg(4000)->Arg(65536);
+BENCHMARK(BM_ZlibCrc32)->Arg(4000)->Arg(65536);
+BENCHMARK(BM_Crc32TableLoop)->Arg(4000)->Arg(65536);
