@@ -1,7 +1,9 @@
 // Dig-pit card rules on random 16- and 20-card hands: recognition of card
 // sets, and the search for the weakest unit that beats a unit on the table,
-// beside a brute-force search over every subset of the hand that it must
-// agree with (checked in the same run, before the timing).
+// beside a brute-force search over every subset of the hand. Both are timed
+// over the same deals, and before the timing the search must agree with the
+// brute force on every one of them: whether a unit beats, its type and its
+// value (for bombs too, the weakest that beats).
 #include <algorithm>
 #include <random>
 #include <vector>
@@ -59,8 +61,34 @@ bool FindOfKind(CGameTable& table, int32_t kind, const std::vector<int32_t>& han
     }
 }
 
+// The weakest bomb of the hand above the given unit. The bomb finder answers
+// the first bomb in row order (the 2s and 3s first), not the weakest, so it
+// is asked again with each bomb it found taken out of the hand.
+bool WeakestBomb(CGameTable& table, const std::vector<int32_t>& hand, const _tagCARDS_UNIT& given,
+                 _tagCARDS_UNIT& out) {
+    std::vector<int32_t> rest = hand;
+    bool found = false;
+    for (;;) {
+        int32_t row[kRankRowSize] = {};
+        table.CountCardsByRank(rest.data(), static_cast<int32_t>(rest.size()), row, kRankRowSize,
+                               nullptr);
+        _tagCARDS_UNIT unit = given;
+        if (!table.GetBomb(rest.data(), static_cast<int32_t>(rest.size()), row, kRankRowSize, 0,
+                           unit, 4)) {
+            return found;
+        }
+        if (!found || static_cast<uint32_t>(unit.nValue) < static_cast<uint32_t>(out.nValue)) {
+            out = unit;
+            found = true;
+        }
+        for (const int32_t card : UnitCards(unit)) {
+            rest.erase(std::find(rest.begin(), rest.end(), card));
+        }
+    }
+}
+
 // The hint-style search: the finders of the target's kind (a bomb straight
-// may also be longer) and the bomb finder give the candidates, and the
+// may also be longer) and the weakest bomb give the candidates, and the
 // table's own beat rule picks the first that beats.
 bool SearchBeating(CGameTable& table, const std::vector<int32_t>& hand,
                    const _tagCARDS_UNIT& target, _tagCARDS_UNIT& out) {
@@ -77,14 +105,18 @@ bool SearchBeating(CGameTable& table, const std::vector<int32_t>& hand,
             units.units[units.nCount++] = unit;
         }
     };
-    add(target.nType, target, length);
+    if (target.nType != kCardBomb) {
+        add(target.nType, target, length);
+    }
     if (target.nType == kCardBombStraight) {
         for (int32_t n = length + 1; n <= 5; ++n) {
             add(kCardBombStraight, Empty(), n);
         }
     }
-    if (target.nType != kCardBomb) {
-        add(kCardBomb, Empty(), 4);
+    _tagCARDS_UNIT bomb;
+    if (units.nCount < kMaxUnitCandidates &&
+        WeakestBomb(table, hand, target.nType == kCardBomb ? target : Empty(), bomb)) {
+        units.units[units.nCount++] = bomb;
     }
     if (!table.FindBeatingUnit(target, units)) {
         return false;
@@ -164,24 +196,44 @@ std::vector<Deal> MakeDeals(int32_t handSize, int32_t count) {
 }
 
 // The search must find a beating unit exactly when one exists, and the
-// weakest one; bombs are taken in row order (the 2s and 3s first), so
-// there only finding is compared.
-bool SearchAgreesWithBruteForce(const std::vector<Deal>& deals, size_t checked) {
+// weakest one: same type, same value.
+bool SearchAgreesWithBruteForce(const std::vector<Deal>& deals) {
     CGameTable& table = DumeRulesTable();
-    for (size_t i = 0; i < std::min(checked, deals.size()); ++i) {
+    for (const Deal& deal : deals) {
         _tagCARDS_UNIT searched = Empty();
         _tagCARDS_UNIT reference = Empty();
-        const bool a = SearchBeating(table, deals[i].hand, deals[i].target, searched);
-        const bool b = BruteForceBeating(table, deals[i].hand, deals[i].target, reference);
-        if (a != b) {
-            return false;
-        }
-        if (a && deals[i].target.nType != kCardBomb &&
-            (searched.nType != reference.nType || searched.nValue != reference.nValue)) {
+        const bool a = SearchBeating(table, deal.hand, deal.target, searched);
+        const bool b = BruteForceBeating(table, deal.hand, deal.target, reference);
+        if (a != b ||
+            (a && (searched.nType != reference.nType || searched.nValue != reference.nValue))) {
             return false;
         }
     }
     return true;
+}
+
+// The deals both searches are timed on, checked once per hand size.
+struct CheckedDeals {
+    std::vector<Deal> deals;
+    bool agrees;
+};
+const CheckedDeals& DealsFor(int32_t handSize) {
+    auto make = [](int32_t size, int32_t count) {
+        CheckedDeals checked{MakeDeals(size, count), false};
+        checked.agrees = SearchAgreesWithBruteForce(checked.deals);
+        return checked;
+    };
+    // Brute force over a 20-card hand takes about half a second a deal.
+    static const CheckedDeals sixteen = make(16, 32);
+    static const CheckedDeals twenty = make(20, 6);
+    return handSize == 16 ? sixteen : twenty;
+}
+
+// One iteration runs over every deal; the counter is the time per deal.
+void PerDeal(benchmark::State& state, size_t deals) {
+    state.SetItemsProcessed(int64_t(state.iterations() * deals));
+    state.counters["per_deal"] = benchmark::Counter(
+        double(deals), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_Recognise(benchmark::State& state) {
@@ -211,34 +263,31 @@ void BM_Recognise(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_BeatSearch(benchmark::State& state) {
-    const auto handSize = static_cast<int32_t>(state.range(0));
-    const std::vector<Deal> deals = MakeDeals(handSize, 64);
-    if (!SearchAgreesWithBruteForce(deals, handSize == 16 ? 64 : 8)) {
+template <bool (*Search)(CGameTable&, const std::vector<int32_t>&, const _tagCARDS_UNIT&,
+                         _tagCARDS_UNIT&)>
+void TimeOverDeals(benchmark::State& state) {
+    const CheckedDeals& checked = DealsFor(static_cast<int32_t>(state.range(0)));
+    const std::vector<Deal>& deals = checked.deals;
+    if (!checked.agrees) {
         state.SkipWithError("the search disagrees with the brute force");
         return;
     }
     CGameTable& table = DumeRulesTable();
-    size_t i = 0;
     for (auto _ : state) {
-        const Deal& deal = deals[i++ % deals.size()];
-        _tagCARDS_UNIT unit;
-        benchmark::DoNotOptimize(SearchBeating(table, deal.hand, deal.target, unit));
+        for (const Deal& deal : deals) {
+            _tagCARDS_UNIT unit;
+            benchmark::DoNotOptimize(Search(table, deal.hand, deal.target, unit));
+        }
     }
-    state.SetItemsProcessed(state.iterations());
+    PerDeal(state, deals.size());
+}
+
+void BM_BeatSearch(benchmark::State& state) {
+    TimeOverDeals<SearchBeating>(state);
 }
 
 void BM_BruteForceBeat(benchmark::State& state) {
-    const auto handSize = static_cast<int32_t>(state.range(0));
-    const std::vector<Deal> deals = MakeDeals(handSize, 8);
-    CGameTable& table = DumeRulesTable();
-    size_t i = 0;
-    for (auto _ : state) {
-        const Deal& deal = deals[i++ % deals.size()];
-        _tagCARDS_UNIT unit;
-        benchmark::DoNotOptimize(BruteForceBeating(table, deal.hand, deal.target, unit));
-    }
-    state.SetItemsProcessed(state.iterations());
+    TimeOverDeals<BruteForceBeating>(state);
 }
 
 }  // namespace
