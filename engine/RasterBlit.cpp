@@ -194,35 +194,36 @@ bool HasAvx2() {
 // waits for it as if they overlapped.
 RASTER_AVX2 void CopyAvx2(uint8_t* d, const uint8_t* s, size_t n) {
     using V = __m256i;
-#define load(at) _mm256_loadu_si256(reinterpret_cast<const V*>(s + (at)))
-#define store(at, v) _mm256_store_si256(reinterpret_cast<V*>(d + (at)), v)
-    const V head = load(0);
-    const V tail = load(n - 32);
+#define COPY_LOAD(at) _mm256_loadu_si256(reinterpret_cast<const V*>(s + (at)))
+#define COPY_STORE(at, v) _mm256_store_si256(reinterpret_cast<V*>(d + (at)), v)
+    const V head = COPY_LOAD(0);
+    const V tail = COPY_LOAD(n - 32);
     size_t i = 32 - (reinterpret_cast<uintptr_t>(d) & 31);
     if (i + 128 <= n) {
-        V a = load(i), b = load(i + 32), c = load(i + 64), e = load(i + 96);
+        V a = COPY_LOAD(i), b = COPY_LOAD(i + 32), c = COPY_LOAD(i + 64), e = COPY_LOAD(i + 96);
         for (; i + 256 <= n; i += 128) {
-            const V na = load(i + 128), nb = load(i + 160), nc = load(i + 192), ne = load(i + 224);
-            store(i, a);
-            store(i + 32, b);
-            store(i + 64, c);
-            store(i + 96, e);
+            const V na = COPY_LOAD(i + 128), nb = COPY_LOAD(i + 160), nc = COPY_LOAD(i + 192),
+                    ne = COPY_LOAD(i + 224);
+            COPY_STORE(i, a);
+            COPY_STORE(i + 32, b);
+            COPY_STORE(i + 64, c);
+            COPY_STORE(i + 96, e);
             a = na;
             b = nb;
             c = nc;
             e = ne;
         }
-        store(i, a);
-        store(i + 32, b);
-        store(i + 64, c);
-        store(i + 96, e);
+        COPY_STORE(i, a);
+        COPY_STORE(i + 32, b);
+        COPY_STORE(i + 64, c);
+        COPY_STORE(i + 96, e);
         i += 128;
     }
     for (; i + 32 <= n; i += 32) {
-        store(i, load(i));
+        COPY_STORE(i, COPY_LOAD(i));
     }
-#undef load
-#undef store
+#undef COPY_LOAD
+#undef COPY_STORE
     _mm256_storeu_si256(reinterpret_cast<V*>(d), head);
     _mm256_storeu_si256(reinterpret_cast<V*>(d + n - 32), tail);
 }
