@@ -168,7 +168,10 @@ public:
             unserved.swap(queue_->sent);
             queue_->timers.clear();
         }
-        queue_->descriptors.clear();
+        // Taken out first: a handler's captures may unregister as they go.
+        std::vector<std::shared_ptr<Descriptor>> dropped;
+        dropped.swap(queue_->descriptors);
+        dropped.clear();
         for (const auto& sent : unserved) {
             Complete(*sent, false, 0);
         }

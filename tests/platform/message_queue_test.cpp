@@ -461,6 +461,13 @@ TEST(MessageQueue, AThreadThatEndsDropsItsTimersAndDescriptors) {
         EXPECT_NE(SetTimer(0, 0, 10), 0u);
         EXPECT_TRUE(RegisterDescriptor(fds[0], kReadable,
                                        [held = std::move(held)](int, uint32_t) { ++*held; }));
+        // A handler whose captures unregister while the thread's queue goes.
+        struct Unregisters {
+            int descriptor;
+            ~Unregisters() { UnregisterDescriptor(descriptor); }
+        };
+        std::shared_ptr<Unregisters> unregisters(new Unregisters{fds[1]});
+        EXPECT_TRUE(RegisterDescriptor(fds[1], kWritable, [unregisters](int, uint32_t) {}));
     });
     owner.Join(kInfinite);
     EXPECT_TRUE(watch.expired());  // the handler (and what it held) is gone
