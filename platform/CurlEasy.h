@@ -1,0 +1,33 @@
+// The libcurl handle every transfer of the platform runs on: one per
+// transfer, with the settings all of them share. Internal to platform/.
+#pragma once
+
+#include <curl/curl.h>
+
+#include "platform/Transfer.h"
+
+namespace plat {
+
+class CurlEasy {
+public:
+    CurlEasy();
+    ~CurlEasy();
+    CurlEasy(const CurlEasy&) = delete;
+    CurlEasy& operator=(const CurlEasy&) = delete;
+
+    bool Valid() const { return handle_ != nullptr; }
+    CURL* Handle() const { return handle_; }
+
+    // Only `protocols` (curl's list, "http,https") may be spoken, so a URL
+    // can never make a transfer read or write anything else.
+    void Restrict(const char* protocols, const TransferTimeouts& timeouts);
+
+    // Runs the transfer and says how it ended; `refusedByCallback` names the
+    // error to report when a callback of ours stopped it.
+    TransferError Perform(TransferError refusedByCallback = TransferError::kFailed);
+
+private:
+    CURL* handle_ = nullptr;
+};
+
+}  // namespace plat
