@@ -41,8 +41,11 @@ def main():
         def handle_read(self):
             super().handle_read()
             if args.fail_after and not self._closed and self.tot_bytes_received >= args.fail_after:
-                self._resp = ("426 Connection closed; transfer aborted.", logging.warning)
+                self._resp = ("426 Connection closed; transfer aborted.", logging.debug)
                 self.close()
+
+        # The base class binds its own reader to the event.
+        handle_read_event = handle_read
 
     log = open(args.log, "a", buffering=1) if args.log else None
 
@@ -53,6 +56,7 @@ def main():
             super().pre_process_command(line, cmd, arg)
 
     Handler.authorizer = authorizer
+    Handler.auth_failed_timeout = 0.1  # a refused login answers at once
     Handler.dtp_handler = CuttingDTPHandler
     server = FTPServer(("127.0.0.1", 0), Handler)
     print("PORT %d" % server.socket.getsockname()[1], flush=True)
