@@ -45,9 +45,8 @@ void Finish(FtpJob* job, int result) {
 
 void StartFtpUpload(const std::string& localPath, const std::string& server,
                     const std::string& remoteFolder, const std::string& remoteName,
-                    const std::string& user, const std::string& password,
-                    plat::WindowHandle window, uint32_t message,
-                    const FtpUploadOptions& options) {
+                    const std::string& user, const std::string& password, plat::WindowHandle window,
+                    uint32_t message, const FtpUploadOptions& options) {
     auto* job = new FtpJob;
     job->window = window;
     job->message = message;

@@ -37,9 +37,8 @@ struct FtpUploadOptions {
 // Starts the upload and returns at once.
 void StartFtpUpload(const std::string& localPath, const std::string& server,
                     const std::string& remoteFolder, const std::string& remoteName,
-                    const std::string& user, const std::string& password,
-                    plat::WindowHandle window, uint32_t message,
-                    const FtpUploadOptions& options = {});
+                    const std::string& user, const std::string& password, plat::WindowHandle window,
+                    uint32_t message, const FtpUploadOptions& options = {});
 
 // The thread's body: uploads, sets done, then posts the job to its window or
 // (no window, or the window is gone) deletes it.

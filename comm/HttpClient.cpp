@@ -29,11 +29,17 @@ void CHttpClient::AddHeaderLine(const std::string& name, const std::string& valu
     headerLines_.push_back(name + ":" + value);
 }
 
-void CHttpClient::SetPostData(const std::string& text) { body_ = text; }
+void CHttpClient::SetPostData(const std::string& text) {
+    body_ = text;
+}
 
-std::string CHttpClient::HttpGet(const std::string& url) { return Send(false, url); }
+std::string CHttpClient::HttpGet(const std::string& url) {
+    return Send(false, url);
+}
 
-std::string CHttpClient::HttpPost(const std::string& url) { return Send(true, url); }
+std::string CHttpClient::HttpPost(const std::string& url) {
+    return Send(true, url);
+}
 
 std::string CHttpClient::Send(bool post, const std::string& url) {
     plat::HttpRequest request;

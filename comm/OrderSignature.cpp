@@ -47,7 +47,9 @@ int AesCbcEncrypt(const uint8_t* key, const uint8_t* data, uint32_t length, uint
     return 1;
 }
 
-std::string Md5HexOfText(const std::string& text) { return GetMd5HexString(text); }
+std::string Md5HexOfText(const std::string& text) {
+    return GetMd5HexString(text);
+}
 
 std::string SignOrderText(const std::string& text, const std::string& key) {
     if (key.size() < kBlock) {

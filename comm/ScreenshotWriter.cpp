@@ -63,8 +63,8 @@ bool WriteRgbJpegFile(const char* path, const uint8_t* pixels, int32_t width, in
     }
     FILE* file = std::fopen(plat::NormalizePath(path != nullptr ? path : "").c_str(), "wb");
     if (file == nullptr) {
-        plat::ShowFatalMessage("", std::string("JpegFile :\nCan't open ") +
-                                       (path != nullptr ? path : "") + "\n");
+        plat::ShowFatalMessage(
+            "", std::string("JpegFile :\nCan't open ") + (path != nullptr ? path : "") + "\n");
         return false;
     }
     // Last buffer row first: the bottom-up buffer becomes an upright picture.

@@ -94,7 +94,8 @@ TransferError UploadFtpFile(const FtpUploadRequest& request) {
     curl_easy_setopt(handle, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
     // Active mode, on the address of the control connection.
     curl_easy_setopt(handle, CURLOPT_FTPPORT, "-");
-    curl_easy_setopt(handle, CURLOPT_ACCEPTTIMEOUT_MS, static_cast<long>(request.timeouts.connectMs));
+    curl_easy_setopt(handle, CURLOPT_ACCEPTTIMEOUT_MS,
+                     static_cast<long>(request.timeouts.connectMs));
     curl_easy_setopt(handle, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(info.st_size));
     curl_easy_setopt(handle, CURLOPT_READFUNCTION, ReadLocal);

@@ -87,7 +87,8 @@ HttpReply SendHttpRequest(const HttpRequest& request) {
         curlDefaults.insert(curlDefaults.end(), {"Content-Type", "Expect"});
     }
     for (std::string_view name : curlDefaults) {
-        if (!HasHeader(request.headers, name) && !headers.Append((std::string(name) + ":").c_str())) {
+        if (!HasHeader(request.headers, name) &&
+            !headers.Append((std::string(name) + ":").c_str())) {
             reply.error = TransferError::kFailed;
             return reply;
         }

@@ -123,8 +123,8 @@ TEST(FtpUpload, UploadsRunSideBySide) {
     plat::WindowHandle window = plat::CreateMessageWindow(nullptr);
     const std::set<std::string> names = {"a.rep", "b.rep", "c.rep", "d.rep"};
     for (const std::string& name : names) {
-        StartFtpUpload(fixture.local, "127.0.0.1", "replays/", name, "", "", window,
-                       kResultMessage, fixture.options);
+        StartFtpUpload(fixture.local, "127.0.0.1", "replays/", name, "", "", window, kResultMessage,
+                       fixture.options);
     }
     std::set<std::string> finished;
     for (size_t i = 0; i < names.size(); ++i) {

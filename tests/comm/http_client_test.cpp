@@ -12,7 +12,9 @@ using testpeers::HttpPeerRequest;
 
 namespace {
 
-HttpPeerReply Body(const std::string& body) { return HttpPeerReply{"HTTP/1.1 200 OK", {}, body}; }
+HttpPeerReply Body(const std::string& body) {
+    return HttpPeerReply{"HTTP/1.1 200 OK", {}, body};
+}
 
 // The request's header lines other than those every request carries.
 std::vector<std::string> OwnHeaders(const HttpPeerRequest& request) {
@@ -97,8 +99,12 @@ TEST(HttpClient, EveryLineOfTheReplyEndsInCrLf) {
         const char* body;
         const char* text;
     } cases[] = {
-        {"A\r\nB", "A\r\nB\r\n"},     {"A\r\nB\r\n", "A\r\nB\r\n"}, {"A\nB\n", "A\r\nB\r\n"},
-        {"A\r\n\r\nB", "A\r\n\r\nB\r\n"}, {"", ""},                {"\n", "\r\n"},
+        {"A\r\nB", "A\r\nB\r\n"},
+        {"A\r\nB\r\n", "A\r\nB\r\n"},
+        {"A\nB\n", "A\r\nB\r\n"},
+        {"A\r\n\r\nB", "A\r\n\r\nB\r\n"},
+        {"", ""},
+        {"\n", "\r\n"},
     };
     for (const auto& c : cases) {
         HttpPeer peer({}, Body(c.body));

@@ -99,8 +99,8 @@ TEST(SignOrderText, IsTheDigestOfTheOneLineBase64) {
     } cases[] = {
         {"", "7Uf+4FRcP6fdBw1EuG6Y2Q==", "cad96c1d4e1a36dc073cd9ff298863ca"},
         // 32 cipher bytes: 44 characters ending in one "=".
-        {"0123456789ABCDEF", "P5BowB1sV5Vl30R4tSdmN64+M9ibivslSwG28/7MfHQ=",
-         "0e45c220f27d8d32ec95043f648eaf59"},
+        {"0123456789ABCDEF",
+         "P5BowB1sV5Vl30R4tSdmN64+M9ibivslSwG28/7MfHQ=", "0e45c220f27d8d32ec95043f648eaf59"},
         // 48 cipher bytes: 64 characters, no "=".
         {"0123456789ABCDEF0123456789ABCDEF",
          "P5BowB1sV5Vl30R4tSdmN5rf69YLzPv7+AOTJMFpTnDnYBYuQlDrZxGLK8ArPJO1",

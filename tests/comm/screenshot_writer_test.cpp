@@ -21,7 +21,9 @@ struct Decoded {
     int lumaQuant0 = 0;  // first entry of the luminance table
     std::vector<uint8_t> rgb;
 
-    const uint8_t* At(int x, int y) const { return &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3]; }
+    const uint8_t* At(int x, int y) const {
+        return &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
+    }
 };
 
 Decoded Decode(const std::string& path) {

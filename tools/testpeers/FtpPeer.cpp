@@ -46,8 +46,8 @@ uint16_t ReadPort(int output) {
 }  // namespace
 
 FtpPeer::FtpPeer(FtpPeerOptions options) : logPath_(options.root + ".commands.log") {
-    std::vector<std::string> args = {DIGPIT_PYTHON, DIGPIT_FTP_PEER_SCRIPT, "--root", options.root,
-                                     "--log", logPath_};
+    std::vector<std::string> args = {
+        DIGPIT_PYTHON, DIGPIT_FTP_PEER_SCRIPT, "--root", options.root, "--log", logPath_};
     if (!options.user.empty()) {
         args.insert(args.end(), {"--user", options.user, "--password", options.password});
     }

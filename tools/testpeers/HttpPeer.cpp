@@ -93,8 +93,8 @@ bool HttpPeer::ReadRequest(plat::SocketHandle client, HttpPeerRequest& request) 
     request.headers.assign(lines.begin() + 1, lines.end());
     std::string length = HeaderValue(request, "Content-Length");
     request.body.resize(length.empty() ? 0 : std::stoul(length));
-    return plat::RecvExact(client, request.body.data(), request.body.size(), kPeerWaitMs,
-                           &stop_) == request.body.size();
+    return plat::RecvExact(client, request.body.data(), request.body.size(), kPeerWaitMs, &stop_) ==
+           request.body.size();
 }
 
 void HttpPeer::Answer(plat::SocketHandle client, const HttpPeerReply& reply) {
