@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -40,7 +41,7 @@ uint16_t ReadPort(int output) {
     if (line.rfind("PORT ", 0) != 0) {
         return 0;
     }
-    return static_cast<uint16_t>(std::stoul(line.substr(5)));
+    return static_cast<uint16_t>(std::strtoul(line.c_str() + 5, nullptr, 10));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <cstdlib>
+
 #include "tools/testpeers/Loopback.h"
 
 namespace testpeers {
@@ -92,7 +94,7 @@ bool HttpPeer::ReadRequest(plat::SocketHandle client, HttpPeerRequest& request) 
     request.requestLine = lines.front();
     request.headers.assign(lines.begin() + 1, lines.end());
     std::string length = HeaderValue(request, "Content-Length");
-    request.body.resize(length.empty() ? 0 : std::stoul(length));
+    request.body.resize(std::strtoul(length.c_str(), nullptr, 10));
     return plat::RecvExact(client, request.body.data(), request.body.size(), kPeerWaitMs, &stop_) ==
            request.body.size();
 }

@@ -1,23 +1,11 @@
 #include "tools/testpeers/ProxyPeer.h"
 
 #include "comm/Base64Coding.h"
+#include "tools/testpeers/Loopback.h"
 
 namespace testpeers {
 
 namespace {
-
-constexpr uint32_t kLoopback = 0x7F000001;
-// Every wait of a peer is bounded, so a test that goes wrong still ends.
-constexpr uint32_t kPeerWaitMs = 3000;
-
-plat::SocketHandle ListenLoopback(uint16_t& port) {
-    plat::SocketHandle listener = plat::ListenTcp(plat::Ipv4Endpoint{kLoopback, 0}, 16);
-    plat::Ipv4Endpoint local;
-    if (listener != plat::kInvalidSocket && plat::LocalEndpoint(listener, local)) {
-        port = local.port;
-    }
-    return listener;
-}
 
 uint16_t ReadU16(const uint8_t* bytes) {
     return static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
