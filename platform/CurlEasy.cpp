@@ -25,7 +25,7 @@ CurlEasy::~CurlEasy() {
     }
 }
 
-void CurlEasy::Restrict(const char* protocols, const TransferTimeouts& timeouts) {
+void CurlEasy::Prepare(const char* protocols, const TransferTimeouts& timeouts) {
     curl_easy_setopt(handle_, CURLOPT_PROTOCOLS_STR, protocols);
     // Transfers run on worker threads too; signals belong to the program.
     curl_easy_setopt(handle_, CURLOPT_NOSIGNAL, 1L);

@@ -18,9 +18,10 @@ public:
     bool Valid() const { return handle_ != nullptr; }
     CURL* Handle() const { return handle_; }
 
-    // Only `protocols` (curl's list, "http,https") may be spoken, so a URL
-    // can never make a transfer read or write anything else.
-    void Restrict(const char* protocols, const TransferTimeouts& timeouts);
+    // Sets the time limits, and the only `protocols` (curl's list,
+    // "http,https") the transfer may speak, so that a URL can never make it
+    // read or write anything else.
+    void Prepare(const char* protocols, const TransferTimeouts& timeouts);
 
     // Runs the transfer and says how it ended; `refusedByCallback` names the
     // error to report when a callback of ours stopped it.

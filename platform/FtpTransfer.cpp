@@ -82,7 +82,7 @@ TransferError UploadFtpFile(const FtpUploadRequest& request) {
         return TransferError::kFailed;
     }
     CURL* handle = curl.Handle();
-    curl.Restrict("ftp", request.timeouts);
+    curl.Prepare("ftp", request.timeouts);
     std::string url = "ftp://" + request.server + ":" + std::to_string(request.port) + "/" +
                       EscapePath(request.remotePath);
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());

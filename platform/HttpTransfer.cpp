@@ -100,7 +100,7 @@ HttpReply SendHttpRequest(const HttpRequest& request) {
         return reply;
     }
     CURL* handle = curl.Handle();
-    curl.Restrict("http,https", request.timeouts);
+    curl.Prepare("http,https", request.timeouts);
     curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
