@@ -3,7 +3,8 @@
 namespace Lumarex {
 namespace {
 thread_local plat::WindowHandle t_mainWindow = 0;
-}
+thread_local bool t_iconic = false;
+}  // namespace
 
 plat::WindowHandle GetAppMainWnd() {
     return t_mainWindow;
@@ -11,6 +12,14 @@ plat::WindowHandle GetAppMainWnd() {
 
 void SetAppMainWnd(plat::WindowHandle window) {
     t_mainWindow = window;
+}
+
+bool IsAppMainWndIconic() {
+    return t_mainWindow != 0 && t_iconic;
+}
+
+void SetAppMainWndIconic(bool iconic) {
+    t_iconic = iconic;
 }
 
 }  // namespace Lumarex

@@ -11,4 +11,9 @@ namespace Lumarex {
 plat::WindowHandle GetAppMainWnd();
 void SetAppMainWnd(plat::WindowHandle window);
 
+// Whether that window is minimised (the host window keeps it up to date);
+// the object module holds its drawing back meanwhile.
+bool IsAppMainWndIconic();
+void SetAppMainWndIconic(bool iconic);
+
 }  // namespace Lumarex

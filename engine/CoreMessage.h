@@ -42,6 +42,41 @@ enum : uint32_t {
     LUMAREX_MSG_UNLOAD_MODULE = 1011,  // to the core; data: pointer to a module id
 };
 
+// Messages of the object module (1002).
+enum : uint32_t {
+    LUMAREX_MSG_DELETE_OBJECT = 1015,           // data: object; param: 0 or its id
+    LUMAREX_MSG_DELIVER_POOLED_EVENT = 1016,    // data: event copy in the module's pool
+    LUMAREX_MSG_SEND_EVENT = 1017,              // data: event
+    LUMAREX_MSG_POST_EVENT = 1018,              // data: event
+    LUMAREX_MSG_DELIVER_AND_FREE_EVENT = 1019,  // data: heap event; param: its free function or 0
+    LUMAREX_MSG_DELIVER_INPUT_EVENT = 1020,     // data: input event, handed back with 1044
+    LUMAREX_MSG_UPDATE_OBJECT = 1021,           // data: object
+    LUMAREX_MSG_ADD_ANIMATION = 1023,           // data: animation event
+    LUMAREX_MSG_BEGIN_GROUP = 1024,             // data: group
+    LUMAREX_MSG_NEXT_GROUP = 1025,              // data: group
+    LUMAREX_MSG_END_GROUP = 1026,               // data: 0
+    LUMAREX_MSG_STOP_EVENT = 1027,              // data: low word of the event id
+    LUMAREX_MSG_STOP_GROUP = 1028,              // data: group; param: 0 or its id's low word
+    LUMAREX_MSG_STOP_OBJECT_EVENTS = 1029,      // data: object id
+    LUMAREX_MSG_INVALIDATE_ALL = 1030,
+};
+
+// Messages of the paint module (1003).
+enum : uint32_t {
+    LUMAREX_MSG_RENDER_FRAME = 1033,  // data: a RenderBatch, owned by the receiver once sent
+    LUMAREX_MSG_PRESENT = 1034,       // data: a device context or 0
+    // data: an ImageRecord made with new; the receiver frees its blocks
+    // (FreeImageRecordData) and deletes it.
+    LUMAREX_MSG_FREE_IMAGE_RECORD = 1035,
+};
+
+// Messages of the input module (1005); the resource module's are with it.
+enum : uint32_t {
+    LUMAREX_MSG_FREE_INPUT_EVENT = 1044,  // data: an input event the object module delivered
+    LUMAREX_MSG_ENABLE_INPUT = 1045,
+    LUMAREX_MSG_DISABLE_INPUT = 1046,
+};
+
 // Return codes of the core ("FAILD" is spelled as the callers know it).
 enum : int32_t {
     LUMAREX_RETURN_OK = 10000,

@@ -37,6 +37,9 @@ struct ImageRecord {
     uint32_t* frameDelays = nullptr;  // milliseconds, one per frame
     int16_t edgeX = 0;
     int16_t edgeY = 0;
+    // 2 or more: the frames lie side by side in sheet rows of this many
+    // frames; otherwise one below the other.
+    uint16_t framesPerRow = 1;
 };
 
 // Palette pictures are those with a palette or an extra block.

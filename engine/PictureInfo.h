@@ -1,0 +1,27 @@
+// The description of a picture that picture holders carry and the facade
+// hands out: which record, which rectangle and frame of it, and the draw key.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/ImageRecord.h"
+#include "engine/RasterSurface.h"
+#include "engine/ResourceKey.h"
+
+namespace Lumarex {
+
+// On this 64-bit build the record pointer makes it larger than its original
+// 44 bytes; it never leaves the process.
+struct PictureInfo {
+    uint32_t serial = 0;            // the record's serial when this was made
+    ImageRecord* record = nullptr;  // null: no picture
+    int32_t srcX = 0;               // source rectangle inside one frame
+    int32_t srcY = 0;
+    int32_t srcWidth = 0;
+    int32_t srcHeight = 0;
+    int32_t frame = 0;
+    uint32_t tint = kNoTint;  // the holder's draw key, the blitter's tint
+    ResourceKey key;          // the key the picture is cached under
+};
+
+}  // namespace Lumarex
