@@ -40,6 +40,29 @@ double OrderZ(double z) {
 
 constexpr int32_t kMaxCanvasSide = 16384;
 
+// Grid cells are 64 pixels square; a node reaching more cells than this is
+// filed as wide and taken as a candidate of every render.
+constexpr int kCellShift = 6;
+constexpr int64_t kMaxCellsPerNode = 1024;
+
+uint64_t CellKey(int32_t cx, int32_t cy) {
+    return uint64_t(uint32_t(cx)) << 32 | uint32_t(cy);
+}
+
+// The cells a rectangle covers (inclusive); false for an empty rectangle.
+bool CellRange(const RasterRect& r, RasterRect& cells) {
+    if (r.left >= r.right || r.top >= r.bottom) {
+        return false;
+    }
+    cells = {r.left >> kCellShift, r.top >> kCellShift, (r.right - 1) >> kCellShift,
+             (r.bottom - 1) >> kCellShift};
+    return true;
+}
+
+int64_t CellCount(const RasterRect& c) {
+    return (int64_t(c.right) - c.left + 1) * (int64_t(c.bottom) - c.top + 1);
+}
+
 }  // namespace
 
 void FreeRenderBatch(RenderBatch* batch) {
@@ -196,6 +219,19 @@ int ObjectModule::OnMessage(uint32_t type, uintptr_t data, uint32_t param) {
     }
 }
 
+void ObjectModule::Cache(Node& node) {
+    node.object->GetGeometry(node.cached);
+    const ObjectGeometry& g = node.cached;
+    node.reach = GetRotatedBounds(g);
+    if (g.angle != 0.0) {
+        // The bounds square turned about the centre stays within sqrt(2)
+        // times its half side (plus rounding).
+        const double r = (double(node.reach.right) - node.reach.left) * 0.7072 + 2.0;
+        node.reach = {TruncToInt(g.x - r), TruncToInt(g.y - r), TruncToInt(g.x + r),
+                      TruncToInt(g.y + r)};
+    }
+}
+
 ObjectModule::Node* ObjectModule::FindNode(const PObject* object) {
     const auto it = byPointer_.find(object);
     return it == byPointer_.end() ? nullptr : it->second;
@@ -214,7 +250,7 @@ int ObjectModule::AddObject(PObject* object, PObject* creator) {
     node->id = ++idCounter_;
     object->Attach(GetCore(), node->id);
     object->SetZ(double(node->id) - 10000.0);
-    object->GetGeometry(node->cached);
+    Cache(*node);
     Node* raw = node.get();
     objects_.emplace(raw->id, std::move(node));
     byPointer_.emplace(object, raw);
@@ -320,13 +356,13 @@ void ObjectModule::UpdateObject(PObject* object) {
         return;
     }
     RenderLockScope lock(renderLock_);
-    ObjectGeometry current;
-    object->GetGeometry(current);
-    if (!IsSamePlacement(node->cached, current)) {
-        AddDirtyRect(GetObjectBounds(node->cached));
+    const ObjectGeometry before = node->cached;
+    Cache(*node);
+    const ObjectGeometry& current = node->cached;
+    if (!IsSamePlacement(before, current)) {
+        AddDirtyRect(GetObjectBounds(before));
     }
     AddDirtyRect(GetObjectBounds(current));
-    node->cached = current;
     if (MeetsView(current)) {
         RemoveFromRenderList(*node);
         InsertInRenderList(*node);
@@ -340,13 +376,102 @@ void ObjectModule::InsertInRenderList(Node& node) {
     node.z = node.cached.z;
     node.inRenderList = true;
     renderList_.insert(&node);
+    FileInGrid(node);
 }
 
 void ObjectModule::RemoveFromRenderList(Node& node) {
     if (node.inRenderList) {
         renderList_.erase(&node);
         node.inRenderList = false;
+        UnfileFromGrid(node);
     }
+}
+
+void ObjectModule::FileInGrid(Node& node) {
+    node.wide = false;
+    node.cells = {0, 0, -1, -1};
+    RasterRect cells;
+    if (!CellRange(RectIntersection(node.reach, view_), cells)) {
+        return;
+    }
+    if (CellCount(cells) > kMaxCellsPerNode) {
+        node.wide = true;
+        wide_.push_back(&node);
+        return;
+    }
+    node.cells = cells;
+    for (int32_t cy = cells.top; cy <= cells.bottom; ++cy) {
+        for (int32_t cx = cells.left; cx <= cells.right; ++cx) {
+            grid_[CellKey(cx, cy)].push_back(&node);
+        }
+    }
+}
+
+void ObjectModule::UnfileFromGrid(Node& node) {
+    auto drop = [&node](std::vector<Node*>& list) {
+        const auto it = std::find(list.begin(), list.end(), &node);
+        if (it != list.end()) {
+            *it = list.back();
+            list.pop_back();
+        }
+    };
+    if (node.wide) {
+        drop(wide_);
+        node.wide = false;
+        return;
+    }
+    for (int32_t cy = node.cells.top; cy <= node.cells.bottom; ++cy) {
+        for (int32_t cx = node.cells.left; cx <= node.cells.right; ++cx) {
+            const auto it = grid_.find(CellKey(cx, cy));
+            if (it != grid_.end()) {
+                drop(it->second);
+                if (it->second.empty()) {
+                    grid_.erase(it);
+                }
+            }
+        }
+    }
+    node.cells = {0, 0, -1, -1};
+}
+
+bool ObjectModule::CollectCandidates(std::vector<Node*>& out) {
+    out.clear();
+    const uint32_t stamp = ++renderStamp_;
+    const size_t enough = renderList_.size() / 2;
+    auto take = [&](Node* node) {
+        if (node->stamp != stamp) {
+            node->stamp = stamp;
+            out.push_back(node);
+        }
+    };
+    for (Node* node : wide_) {
+        take(node);
+    }
+    for (const RasterRect& rect : dirty_) {
+        RasterRect cells;
+        if (!CellRange(RectIntersection(rect, view_), cells)) {
+            continue;
+        }
+        if (CellCount(cells) > int64_t(grid_.size())) {
+            return false;  // the rectangle covers more cells than are filled
+        }
+        for (int32_t cy = cells.top; cy <= cells.bottom; ++cy) {
+            for (int32_t cx = cells.left; cx <= cells.right; ++cx) {
+                const auto it = grid_.find(CellKey(cx, cy));
+                if (it == grid_.end()) {
+                    continue;
+                }
+                for (Node* node : it->second) {
+                    take(node);
+                }
+                if (out.size() > enough) {
+                    return false;
+                }
+            }
+        }
+    }
+    std::sort(out.begin(), out.end(), RenderOrder{});
+    return true;
 }
 
 void ObjectModule::AddDirtyRect(const RasterRect& rect) {
@@ -400,15 +525,21 @@ void ObjectModule::Render() {
                                    r.bottom - view_.top};
             }
         }
+        // Only the objects filed near the dirty rectangles are looked at,
+        // unless they are most of the list anyway.
+        const bool near = !full && CollectCandidates(candidates_);
+        if (!near) {
+            candidates_.assign(renderList_.begin(), renderList_.end());
+        }
         RenderItem** tail = &batch->items;
-        for (const Node* node : renderList_) {
+        for (const Node* node : candidates_) {
             CMavPic* picture = node->object->GetPicture();
             if (picture == nullptr || batch->itemPool == nullptr) {
                 continue;
             }
             const bool meets =
                 full || std::any_of(dirty_.begin(), dirty_.end(), [node](const RasterRect& r) {
-                    return RectHitsRotatedRect(r, node->cached);
+                    return RectsMeet(node->reach, r) && RectHitsRotatedRect(r, node->cached);
                 });
             if (!meets) {
                 continue;
@@ -477,10 +608,14 @@ void ObjectModule::RebuildRenderList() {
     RenderLockScope lock(renderLock_);
     for (auto& [id, node] : objects_) {
         node->inRenderList = false;
+        node->wide = false;
+        node->cells = {0, 0, -1, -1};
     }
     renderList_.clear();
+    grid_.clear();
+    wide_.clear();
     for (auto& [id, node] : objects_) {
-        node->object->GetGeometry(node->cached);
+        Cache(*node);
         if (MeetsView(node->cached)) {
             InsertInRenderList(*node);
             AddDirtyRect(RectIntersection(GetObjectBounds(node->cached), view_));

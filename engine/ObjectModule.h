@@ -127,7 +127,15 @@ private:
         PObject* object = nullptr;
         uint32_t id = 0;
         ObjectGeometry cached;
+        // Where the cached geometry can meet a rectangle at all: its bounds
+        // at angle 0, else a square that holds the turned bounds square.
+        RasterRect reach;
         bool inRenderList = false;
+        // The grid cells it is filed under while in the render list (cell
+        // coordinates, inclusive), or whether it is filed as wide instead.
+        RasterRect cells;
+        bool wide = false;
+        uint32_t stamp = 0;  // the last render that took it as a candidate
         // The render order key as of the last insertion.
         uint32_t layer = 0;
         double z = 0.0;
@@ -137,6 +145,8 @@ private:
     };
 
     Node* FindNode(const PObject* object);
+    // Reads the object's geometry into the node.
+    static void Cache(Node& node);
     void RemoveFromRenderList(Node& node);
     void InsertInRenderList(Node& node);
     bool MeetsView(const ObjectGeometry& g) const;
@@ -144,7 +154,13 @@ private:
     void Render();
     void RebuildRenderList();
     void DeleteAllObjects();
-
+    // The render list's nodes filed by the view cells they reach, so that a
+    // render looks only at the objects near its dirty rectangles.
+    void FileInGrid(Node& node);
+    void UnfileFromGrid(Node& node);
+    // Render-list nodes that may meet a dirty rectangle, in drawing order;
+    // false when that would be most of the list (walk the list instead).
+    bool CollectCandidates(std::vector<Node*>& out);
     // Animation events and groups.
     void AddEvent(AnimationEvent* event);
     void RunEvents();
@@ -177,6 +193,10 @@ private:
     int32_t viewY_ = 0;
     RasterRect view_;
     std::vector<RasterRect> dirty_;
+    std::unordered_map<uint64_t, std::vector<Node*>> grid_;
+    std::vector<Node*> wide_;  // nodes that reach too many cells to file
+    std::vector<Node*> candidates_;
+    uint32_t renderStamp_ = 0;
     TextPainter painter_;
     int32_t fullRedraw_ = 0;
 

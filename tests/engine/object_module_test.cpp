@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/AppMainWindow.h"
 #include "engine/BITObject.h"
+#include "engine/Geometry.h"
 #include "engine/ObjectModule.h"
 #include "engine/PlaneObject.h"
 #include "support/EngineHarness.h"
@@ -267,6 +269,89 @@ TEST(ObjectModule, ViewCentreMovesTheView) {
     p->MoveTo(-100, 50);
     p->Update();
     EXPECT_EQ(m.RenderIndexOf(p->GetId()), -1) << "outside the view";
+}
+
+}  // namespace
+
+namespace {
+
+// The batch holds exactly the drawn objects that meet one of its rectangles,
+// in drawing order, however the module finds them: checked against a plain
+// walk over every object for scattered, turned and large objects moving about.
+TEST(ObjectModule, BatchItemsAreExactlyTheObjectsMeetingTheDirtyArea) {
+    EngineHarness engine(640, 480);
+    ObjectModule& m = engine.Objects();
+    std::vector<PlaneObject*> planes;
+    uint32_t seed = 7;
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % uint32_t(range));
+    };
+    for (int i = 0; i < 120; ++i) {
+        const int side = i % 40 == 0 ? 700 : 4 + next(40);
+        PlaneObject* p = Place(m, next(700) - 30, next(540) - 30, side, side / 2 + 1);
+        if (i % 7 == 0) {
+            p->SetAngle(next(360));
+            p->Update();
+        }
+        p->SetLayer(uint32_t(next(3)));
+        p->Update();
+        planes.push_back(p);
+    }
+    RasterRect view;
+    m.GetViewRect(view);
+    for (int round = 0; round < 40; ++round) {
+        engine.NextModuleTick();
+        engine.ClearBatches();
+        for (int k = 0; k < 1 + round % 6; ++k) {
+            PlaneObject* p = planes[size_t(next(int(planes.size())))];
+            p->MoveBy(next(61) - 30, next(61) - 30);
+            if (k == 2) {
+                p->SetAngle(next(90));
+            }
+            p->Update();
+        }
+        engine.NextModuleTick();
+        ASSERT_LE(engine.Batches().size(), 1u);
+        if (engine.Batches().empty()) {
+            continue;  // everything it touched lies outside the view
+        }
+        const testing_support::BatchRecord& batch = engine.LastBatch();
+        std::vector<const CMavPic*> want;
+        for (PlaneObject* p : planes) {
+            if (m.RenderIndexOf(p->GetId()) < 0) {
+                continue;
+            }
+            ObjectGeometry g;
+            p->GetGeometry(g);
+            for (const RasterRect& r : batch.rects) {
+                const RasterRect world{r.left + view.left, r.top + view.top, r.right + view.left,
+                                       r.bottom + view.top};
+                if (RectHitsRotatedRect(world, g)) {
+                    want.push_back(p->GetPicture());
+                    break;
+                }
+            }
+        }
+        std::vector<std::pair<int32_t, const CMavPic*>> ordered;
+        for (const CMavPic* pic : want) {
+            for (PlaneObject* p : planes) {
+                if (p->GetPicture() == pic) {
+                    ordered.push_back({m.RenderIndexOf(p->GetId()), pic});
+                }
+            }
+        }
+        std::sort(ordered.begin(), ordered.end());
+        std::vector<const CMavPic*> got;
+        for (const RenderItem& item : batch.items) {
+            got.push_back(item.picture);
+        }
+        std::vector<const CMavPic*> expected;
+        for (const auto& [index, pic] : ordered) {
+            expected.push_back(pic);
+        }
+        EXPECT_EQ(got, expected) << "round " << round;
+    }
 }
 
 }  // namespace

@@ -133,7 +133,6 @@ public:
             drawn_ = boxes->drawn;
             glyphs = std::move(boxes);
         }
-        clock_.ms = 1000;
         core_ = std::make_unique<Lumarex::GameCore>(std::make_unique<Lumarex::CMavTimer>(clock_));
         auto objects = std::make_unique<Lumarex::ObjectModule>(std::move(glyphs));
         objects_ = objects.get();
@@ -161,7 +160,7 @@ public:
 
     Lumarex::GameCore& Core() { return *core_; }
     Lumarex::ObjectModule& Objects() { return *objects_; }
-    // Engine time of the next frame's clock reading.
+    // Engine time of the last frame (it starts at 0 with the harness).
     uint32_t Now() const { return uint32_t(clock_.ms); }
 
     // n engine frames, the clock 5 ms further before each.
@@ -170,6 +169,11 @@ public:
             clock_.ms += kFrameMs;
             core_->Run();
         }
+    }
+    // One frame at engine time `ms` (which must not go back).
+    void RunAt(int64_t ms) {
+        clock_.ms = ms;
+        core_->Run();
     }
     // Frames until at least ms have passed.
     void RunFor(int64_t ms) { Step(int((ms + kFrameMs - 1) / kFrameMs)); }
