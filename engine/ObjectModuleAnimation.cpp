@@ -124,6 +124,7 @@ void ObjectModule::AddEvent(AnimationEvent* event) {
     if (currentGroup_ != nullptr) {
         ++currentGroup_->unfinished;
         currentGroup_->hadMembers = 1;
+        currentGroup_->finishPending = 0;  // it has a member again
         event->waiting = ChainedAnywhere(currentGroup_) ? 1 : 0;
     }
     if (lastEvent_ != nullptr) {
@@ -245,7 +246,7 @@ void ObjectModule::ActivateGroup(EventGroup* group) {
 
 void ObjectModule::CloseGroup(EventGroup* group) {
     group->open = 0;
-    if (group->finishPending) {
+    if (group->finishPending && group->unfinished <= 0) {
         group->finishPending = 0;
         GroupFinished(group);
     }
@@ -267,6 +268,7 @@ void ObjectModule::BeginGroup(EventGroup* group) {
         group->parent = currentGroup_;
         ++currentGroup_->unfinished;
         currentGroup_->hadMembers = 1;
+        currentGroup_->finishPending = 0;
         AppendChild(currentGroup_, group);
     }
     group->previous = nullptr;

@@ -257,6 +257,31 @@ TEST(EngineEvents, StopGroupCancelsTheRestThroughHandleEventOnly) {
     f.engine.NextModuleTick();
 }
 
+// A group built over several ticks: its first member finishes before the
+// group is closed; the group waits for the members added later, and the
+// group chained after it for all of them.
+TEST(EngineEvents, GroupBuiltAcrossTicksFinishesOnlyWhenClosedAndDone) {
+    Fixture f;
+    ObjectModule& m = f.engine.Objects();
+    const GameEvent d1 = f.Done(80000001);
+    const GameEvent d2 = f.Done(80000002);
+    const GameEvent d3 = f.Done(80000003);
+    BeginGroup(m);
+    AnimWait(m, 0, &d1);
+    f.engine.NextModuleTick();
+    EXPECT_EQ(f.Take(), (Log{"on 80000001 0", "handle 80000001"}));
+    AnimWait(m, 60, &d2);
+    NextGroup(m);
+    AnimWait(m, 0, &d3);
+    EndGroup(m);
+    f.engine.NextModuleTick();
+    EXPECT_TRUE(f.Take().empty()) << "the chained step waits for the second wait";
+    f.engine.RunFor(200);
+    EXPECT_EQ(f.Take(),
+              (Log{"on 80000002 0", "handle 80000002", "on 80000003 0", "handle 80000003"}));
+    EXPECT_EQ(m.CountActiveEvents(), 0u);
+}
+
 TEST(EngineEvents, NextGroupRightAfterBeginGroupKeepsTheId) {
     Fixture f;
     ObjectModule& m = f.engine.Objects();
