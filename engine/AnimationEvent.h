@@ -20,8 +20,9 @@ using AnimationStepFn = int (*)(PObject* target, void* params, GameCore* core, u
 inline constexpr uint32_t kAnimationParamBytes = 64;
 
 // Taken zeroed, with a fresh id, from the object module (NewAnimationEvent),
-// filled by its creator and added with LUMAREX_MSG_ADD_ANIMATION. On this
-// 64-bit build it is larger than its original 128 bytes.
+// filled by its creator and added with LUMAREX_MSG_ADD_ANIMATION. Its
+// pointers make it larger than 128 bytes here; it never leaves the process,
+// so nothing depends on its size.
 struct AnimationEvent {
     uint64_t id;  // from the object module's serial, shared with groups
     EventGroup* group;

@@ -6,10 +6,10 @@
 
 namespace Lumarex {
 
-// `data` and `param` hold a value or a pointer, as the code says; on this
-// 64-bit build they are pointer-sized, so the record is larger than its
-// original 16 bytes (it never leaves the process). A record whose target or
-// code is 0 is never sent.
+// `data` and `param` hold a value or a pointer, as the code says, so they are
+// pointer-sized and the record larger than four 32-bit words; it never leaves
+// the process, so nothing depends on its size. A record whose target or code
+// is 0 is never sent.
 struct GameEvent {
     uint32_t target = 0;  // object id of the receiver
     uint32_t code = 0;

@@ -10,8 +10,8 @@
 
 namespace Lumarex {
 
-// On this 64-bit build the record pointer makes it larger than its original
-// 44 bytes; it never leaves the process.
+// The record pointer makes it larger than 44 bytes here; it never leaves the
+// process, so nothing depends on its size.
 struct PictureInfo {
     uint32_t serial = 0;            // the record's serial when this was made
     ImageRecord* record = nullptr;  // null: no picture

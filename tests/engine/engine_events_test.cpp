@@ -423,6 +423,26 @@ TEST(EngineEvents, AnimationsStepAsDescribed) {
     EXPECT_EQ(m.GetObject(id), nullptr);
 }
 
+// A delete animation posts the deletion at its step; the module carries it
+// out at its next tick, owned children with it.
+TEST(EngineEvents, DeleteAnimationTakesOwnedChildrenAtTheSecondTick) {
+    Fixture f;
+    ObjectModule& m = f.engine.Objects();
+    PObject* box = m.CreatePObject(nullptr);
+    PObject* part = m.CreatePObject(nullptr);
+    box->AddChild(part, LUMAREX_LINK_FULL_FOLLOW);
+    const uint32_t boxId = box->GetId();
+    const uint32_t partId = part->GetId();
+    box->Hide();
+    box->Update();
+    AnimDelete(m, box, nullptr);
+    f.engine.NextModuleTick();
+    EXPECT_EQ(m.GetObject(boxId), box) << "the first tick adds and steps it";
+    f.engine.NextModuleTick();
+    EXPECT_EQ(m.GetObject(boxId), nullptr);
+    EXPECT_EQ(m.GetObject(partId), nullptr);
+}
+
 TEST(EngineEvents, WaitTimerAndCall) {
     Fixture f;
     ObjectModule& m = f.engine.Objects();
