@@ -33,6 +33,9 @@ find_package(Threads REQUIRED)
 # Generated headers live under build/generated.
 set(DIGPIT_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 file(MAKE_DIRECTORY ${DIGPIT_GENERATED_DIR})
+# The program folder of the build: the modules the program loads at run
+# time from its own folder are put here.
+set(DIGPIT_PROGRAM_DIR ${CMAKE_BINARY_DIR}/bin)
 
 # digpit_library(<name> [GLOB_DIRS <subfolder>...])
 # One static library per subsystem folder, from every .cpp of the folder (and
