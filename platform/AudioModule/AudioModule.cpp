@@ -47,8 +47,8 @@ struct State {
 };
 
 State& S() {
-    static State* state = new State;  // never destroyed: calls may come at exit
-    return *state;
+    static State state;
+    return state;
 }
 
 int32_t Fail(const std::string& why) {
