@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -10,9 +11,11 @@
 #include "engine/Midi.h"
 #include "engine/MidiFixtures.h"
 #include "platform/MessageQueue.h"
+#include "platform/MidiSynth.h"
 #include "platform/Paths.h"
 #include "support/RecordingMidi.h"
 #include "support/TempDir.h"
+#include "support/WaveFiles.h"
 
 namespace {
 
@@ -217,6 +220,48 @@ TEST_F(MidiPlayerTest, WithoutASynthesizerNothingPlaysAndOneLineSaysWhy) {
     }
     // Once a process (CTest gives each test a process of its own, so 1 there).
     EXPECT_LE(lines, 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The whole road on the real synthesizer, rendering into a file: a MIDI file
+// through the player and its stream to FluidSynth, and sound comes out.
+TEST(MidiPlayerSynthTest, APiecePlaysThroughTheSynthesizerIntoSound) {
+    if (plat::DefaultSoundFont().empty()) {
+        GTEST_SKIP() << "no General MIDI sound font installed (scripts/setup installs one)";
+    }
+    testing_support::TempDir dir;
+    plat::MidiSynthOptions options;
+    options.audioDriver = "file";
+    options.outputFile = dir.File("out.wav");
+    const Bytes file = MakeSmf(0, 96,
+                               {Track()
+                                    .Raw(0, {0xC0, 0})
+                                    .Raw(0, {0xB0, 7, 127})
+                                    .NoteOn(0, 0, 60, 120)
+                                    .NoteOn(0, 0, 64, 120)
+                                    .NoteOff(60, 0, 60)
+                                    .End()});
+    {
+        CMIDI player([&](plat::MidiCallback callback,
+                         std::string& why) -> std::unique_ptr<plat::MidiStream> {
+            std::unique_ptr<plat::MidiOutput> synth = plat::OpenMidiSynth(options, why);
+            if (!synth) {
+                return nullptr;
+            }
+            return std::make_unique<plat::MidiStream>(std::move(synth), std::move(callback));
+        });
+        ASSERT_EQ(player.Create(Block(file), uint32_t(file.size()), 0), 1);
+        ASSERT_EQ(player.Play(false), 1);
+        MidiJournal waiting;
+        ASSERT_TRUE(waiting.WaitUntil([&] { return !player.IsPlaying(); }));
+    }  // the stream and its file are closed
+    const std::string wave = dir.Read("out.wav");
+    ASSERT_GT(wave.size(), 44u);
+    // FluidSynth's default gain keeps one piano note well below full scale.
+    EXPECT_GT(testing_support::LoudSamples(wave.substr(44), 300), 5000u);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "comm/Log.h"
@@ -16,6 +19,7 @@
 #include "support/RecordingAudio.h"
 #include "support/RecordingMidi.h"
 #include "support/TempDir.h"
+#include "support/WaveFiles.h"
 
 namespace {
 
@@ -416,6 +420,39 @@ TEST_F(MusicModuleTest, UnloadStopsAndFreesTheLibraryAndEverySound) {
     Calls();
     EXPECT_EQ(core_->UnloadModule(LUMAREX_MODULE_MUSIC), LUMAREX_RETURN_OK);
     EXPECT_EQ(Calls(), (Lines{"@0 stop output", "@0 free output"}));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace Lumarex;
+
+// The audio module the build makes, in the program folder as the program has
+// it, on SDL's dummy output: a wave from the resource module plays its loops
+// by itself and its finish event arrives.
+TEST_F(MusicModuleTest, OnTheAudioModuleAWavePlaysItsLoopsAndFinishes) {
+    std::filesystem::copy_file(
+        std::filesystem::path(DIGPIT_TEST_PROGRAM_DIR) / plat::kAudioModuleFile,
+        std::filesystem::path(dir_.path()) / plat::kAudioModuleFile);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    MusicBackends system = Backends();
+    system.openAudio = [](std::string& why) {
+        return plat::AudioLibrary::OpenInProgramFolder(why);
+    };
+    ASSERT_EQ(LoadMusic(std::move(system)), LUMAREX_RETURN_OK);
+    AddSound("Snd_Pass.wav", testing_support::SquareWave(30));
+    const uint32_t channel = music_->PlaySound("Snd_Pass", 2, &finishA_);
+    ASSERT_NE(channel, 0u);
+    EXPECT_NE(music_->IsActive(channel), 0u);
+    for (int i = 0; i < 250 && heard_.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        Frame();
+    }
+    EXPECT_EQ(Heard(), (Lines{"1019 0 7:19840400:1"}));
+    EXPECT_EQ(music_->IsActive(channel), 0u);
+    EXPECT_EQ(core_->UnloadModule(LUMAREX_MODULE_MUSIC), LUMAREX_RETURN_OK);
+    unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace
