@@ -14,19 +14,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/AudioLibrary.h"
+#include "platform/AudioOneShot.h"
+
 #define AUDIO_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
-// Channel states, as plat::AudioLibrary names them.
-constexpr uint32_t kStopped = 0;
-constexpr uint32_t kPlaying = 1;
-constexpr uint32_t kPaused = 3;
-
-// Flags of the one-shot sound.
-constexpr uint32_t kSoundAsync = 0x1;
-constexpr uint32_t kSoundLoop = 0x8;
-constexpr uint32_t kSoundNoStop = 0x10;
+using plat::kAudioPaused;
+using plat::kAudioPlaying;
+using plat::kAudioStopped;
+using plat::kSoundAsync;
+using plat::kSoundLoop;
+using plat::kSoundNoStop;
 
 struct Stream {
     Mix_Chunk* chunk = nullptr;
@@ -150,9 +150,9 @@ uint32_t CreateStream(const void* data, uint64_t offset, uint64_t length) {
 
 uint32_t ActiveState(const Stream& stream) {
     if (!Mix_Playing(stream.channel)) {
-        return kStopped;
+        return kAudioStopped;
     }
-    return Mix_Paused(stream.channel) ? kPaused : kPlaying;
+    return Mix_Paused(stream.channel) ? kAudioPaused : kAudioPlaying;
 }
 
 }  // namespace
@@ -212,11 +212,11 @@ AUDIO_EXPORT int32_t DigpitAudioChannelPlay(uint32_t channel, int32_t restart) {
         return Fail("no such channel");
     }
     const uint32_t state = ActiveState(*stream);
-    if (!restart && state == kPaused) {
+    if (!restart && state == kAudioPaused) {
         Mix_Resume(stream->channel);
         return 1;
     }
-    if (!restart && state == kPlaying) {
+    if (!restart && state == kAudioPlaying) {
         return 1;
     }
     if (Mix_PlayChannel(stream->channel, stream->chunk, 0) < 0) {
@@ -228,7 +228,7 @@ AUDIO_EXPORT int32_t DigpitAudioChannelPlay(uint32_t channel, int32_t restart) {
 AUDIO_EXPORT int32_t DigpitAudioChannelPause(uint32_t channel) {
     std::lock_guard<std::recursive_mutex> lock(S().lock);
     Stream* stream = Find(channel);
-    if (!stream || ActiveState(*stream) != kPlaying) {
+    if (!stream || ActiveState(*stream) != kAudioPlaying) {
         return Fail("the channel is not playing");
     }
     Mix_Pause(stream->channel);
@@ -248,7 +248,7 @@ AUDIO_EXPORT int32_t DigpitAudioChannelStop(uint32_t channel) {
 AUDIO_EXPORT uint32_t DigpitAudioChannelIsActive(uint32_t channel) {
     std::lock_guard<std::recursive_mutex> lock(S().lock);
     Stream* stream = Find(channel);
-    return stream ? ActiveState(*stream) : kStopped;
+    return stream ? ActiveState(*stream) : kAudioStopped;
 }
 
 AUDIO_EXPORT int32_t DigpitAudioSetVolume(float volume) {
@@ -283,7 +283,7 @@ AUDIO_EXPORT int32_t DigpitAudioPlaySound(const void* data, uint32_t length, uin
         std::lock_guard<std::recursive_mutex> lock(S().lock);
         State& s = S();
         Stream* playing = s.oneShot ? Find(s.oneShot) : nullptr;
-        if (playing && (flags & kSoundNoStop) && data && ActiveState(*playing) != kStopped) {
+        if (playing && (flags & kSoundNoStop) && data && ActiveState(*playing) != kAudioStopped) {
             return Fail("a sound is playing");
         }
         if (s.oneShot) {
@@ -318,7 +318,7 @@ AUDIO_EXPORT int32_t DigpitAudioPlaySound(const void* data, uint32_t length, uin
         {
             std::lock_guard<std::recursive_mutex> lock(S().lock);
             Stream* stream = Find(handle);
-            if (!stream || ActiveState(*stream) == kStopped) {
+            if (!stream || ActiveState(*stream) == kAudioStopped) {
                 return 1;
             }
         }
