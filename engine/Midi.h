@@ -31,7 +31,8 @@ public:
 
     // Keeps the block and frees it when destroyed, checks the file and
     // prepares the stream, paused. 0 for a player that holds a file already
-    // or a malformed file (the block is freed then).
+    // or a malformed file (the block is freed then); a file taken while no
+    // stream can be opened answers 1 and plays nothing.
     int Create(std::unique_ptr<uint8_t[]> data, uint32_t length, plat::WindowHandle window);
     // Resumes a paused player; otherwise (after stopping a playing one) plays
     // the prepared stream. 0 without a stream.
