@@ -12,8 +12,6 @@ namespace Lumarex {
 namespace {
 
 constexpr uint32_t kInitialNodes = 32;
-// The object module's message that delivers a heap event and deletes it.
-constexpr uint32_t kDeliverAndFreeEvent = 1019;
 constexpr uint32_t kOutputFrequency = 44100;
 
 MusicBackends SystemBackends() {
@@ -275,7 +273,8 @@ void MusicModule::NotifyFinished(const GameEvent& finish) {
         return;
     }
     // The object module delivers the copy and deletes it.
-    PostMessage(LUMAREX_MODULE_OBJECT, kDeliverAndFreeEvent, MessageData(new GameEvent(finish)), 0);
+    PostMessage(LUMAREX_MODULE_OBJECT, LUMAREX_MSG_DELIVER_AND_FREE_EVENT,
+                MessageData(new GameEvent(finish)), 0);
 }
 
 size_t MusicModule::PlayListSize() const {

@@ -14,8 +14,10 @@
 #include "engine/GameCore.h"
 #include "engine/MidiFixtures.h"
 #include "engine/MusicModule.h"
+#include "engine/PObject.h"
 #include "engine/ResourceModule.h"
 #include "platform/Paths.h"
+#include "support/EngineHarness.h"
 #include "support/RecordingAudio.h"
 #include "support/RecordingMidi.h"
 #include "support/TempDir.h"
@@ -453,6 +455,57 @@ TEST_F(MusicModuleTest, OnTheAudioModuleAWavePlaysItsLoopsAndFinishes) {
     EXPECT_EQ(music_->IsActive(channel), 0u);
     EXPECT_EQ(core_->UnloadModule(LUMAREX_MODULE_MUSIC), LUMAREX_RETURN_OK);
     unsetenv("SDL_AUDIODRIVER");
+}
+
+}  // namespace
+
+namespace {
+
+// Notes the events it is sent.
+class EventTarget : public PObject {
+public:
+    explicit EventTarget(std::vector<std::string>& log) : log_(log) {}
+    int OnEvent(GameEvent* e) override {
+        log_.push_back(std::to_string(e->code) + ":" + std::to_string(e->data));
+        return 1;
+    }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+// With the engine's own object module: the finish event reaches its target
+// object once, and the posted copy is freed.
+TEST(MusicModuleEngineTest, TheFinishEventReachesItsTargetOnce) {
+    testing_support::TempDir dir;
+    plat::SetProgramFolder(dir.path());
+    testing_support::ResetRecordedAudio();
+    std::vector<std::string> received;
+    {
+        testing_support::EngineHarness engine;
+        auto resources = std::make_unique<ResourceModule>();
+        ResourceModule* registry = resources.get();
+        ASSERT_EQ(engine.Core().LoadModule(std::move(resources), true, true), LUMAREX_RETURN_OK);
+        MusicBackends backends;
+        backends.openAudio = [](std::string&) { return testing_support::OpenRecordingAudio(); };
+        auto module = std::make_unique<MusicModule>(std::move(backends));
+        MusicModule* music = module.get();
+        ASSERT_EQ(engine.Core().LoadModule(std::move(module), true, false), LUMAREX_RETURN_OK);
+        auto* target = new EventTarget(received);
+        engine.Objects().AddObject(target, nullptr);
+
+        registry->AddMemory("Snd_Win.wav", Block("wave:Win"), 8);
+        const GameEvent finish = MakeGameEvent(target->GetId(), 80000123, 5);
+        const uint32_t channel = music->PlaySound("Snd_Win", 2, &finish);
+        ASSERT_NE(channel, 0u);
+        for (int run = 0; run < 2; ++run) {
+            RecordedAudio().EndChannel(channel);
+            engine.RunFor(250);
+        }
+        engine.RunFor(500);
+        EXPECT_EQ(received, (std::vector<std::string>{"80000123:5"}));
+    }
+    plat::SetProgramFolder("");
 }
 
 }  // namespace
