@@ -22,7 +22,6 @@ inline constexpr uint32_t kMidiStreamEventBytes = 12;
 // Event kinds (the event word's top byte without its flags).
 inline constexpr uint32_t kMidiEventShort = 0x00000000;  // status | data1 << 8 | data2 << 16
 inline constexpr uint32_t kMidiEventTempo = 0x01000000;  // microseconds per quarter note
-inline constexpr uint32_t kMidiEventNop = 0x02000000;
 // Flag: the owner hears (kPosition notice) when the event plays.
 inline constexpr uint32_t kMidiEventCallback = 0x40000000;
 inline constexpr uint32_t kMidiEventKindMask = 0x3F000000;
