@@ -1,7 +1,9 @@
 #include "comm/Buffer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -48,6 +50,20 @@ uint32_t CBuffer::Reserve(uint32_t n) {
         return 0;
     }
     return Grow(n);
+}
+
+uint32_t CBuffer::GrowAhead(uint32_t n, uint32_t limit) {
+    if (capacity_ >= n) {
+        return 0;
+    }
+    const uint64_t ahead = std::min<uint64_t>(2 * uint64_t{capacity_}, limit);
+    return Grow(static_cast<uint32_t>(std::max<uint64_t>(n, ahead)));
+}
+
+void CBuffer::Swap(CBuffer& other) {
+    std::swap(start_, other.start_);
+    std::swap(end_, other.end_);
+    std::swap(capacity_, other.capacity_);
 }
 
 void CBuffer::Clear() {

@@ -17,6 +17,12 @@ public:
     uint32_t Grow(uint32_t n);
     // As Grow, but 0 without effect when n does not exceed the size.
     uint32_t Reserve(uint32_t n);
+    // For a buffer filled piece by piece (receiving, reassembly): when it must
+    // grow to hold n bytes it at least doubles, up to `limit`, so filling it
+    // copies what it holds a logarithmic number of times, not once per piece.
+    uint32_t GrowAhead(uint32_t n, uint32_t limit);
+    // Exchanges content and block with `other`, copying nothing.
+    void Swap(CBuffer& other);
     // Empties the content and keeps the block (at least 1024 bytes).
     void Clear();
 

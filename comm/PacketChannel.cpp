@@ -1,8 +1,5 @@
 #include "comm/PacketChannel.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "comm/Frame.h"
 #include "comm/PacketCodec.h"
 #include "comm/Segments.h"
@@ -113,7 +110,6 @@ int CPacketChannel::OnMessageFragment(const uint8_t* body, const _tagFRAGMENT_HE
 
 int CPacketChannel::OnResponseFragment(const uint8_t* body, const _tagFRAGMENT_HEAD& header,
                                        CSocketPeer& peer) {
-    std::vector<uint8_t> complete;
     {
         // Checked and appended under one hold of the lock, so that a sender
         // starting a new wait in between cannot receive an older response.
@@ -145,10 +141,12 @@ int CPacketChannel::OnResponseFragment(const uint8_t* body, const _tagFRAGMENT_H
         if (!header.last) {
             return 1;
         }
-        complete.assign(peer.responseBuffer.GetData(),
-                        peer.responseBuffer.GetData() + peer.responseBuffer.GetSize());
+        // The whole response changes buffers instead of being copied; the
+        // reassembly buffer keeps a block for the next one.
+        peer.completedResponse.Swap(peer.responseBuffer);
+        peer.responseBuffer.Clear();
     }
-    OnResponseComplete(complete.data(), uint32_t(complete.size()), peer);
+    OnResponseComplete(peer.completedResponse.GetData(), peer.completedResponse.GetSize(), peer);
     return 1;
 }
 
@@ -163,13 +161,7 @@ int CPacketChannel::AppendFragment(CBuffer& buffer, const uint8_t* body,
         buffer.Append(context, sizeof(context));
     }
     const uint32_t segmentLength = ReadU32Le(body + kFragmentHeadSize);
-    // The buffer grows only to what it must hold; doubling ahead keeps a
-    // message of many fragments from being copied once per fragment.
-    const uint64_t needed = uint64_t(buffer.GetSize()) + 4 + segmentLength;
-    if (needed > buffer.GetCapacity()) {
-        const uint64_t ahead = std::max<uint64_t>(needed, 2 * uint64_t(buffer.GetSize()));
-        buffer.Reserve(uint32_t(std::min<uint64_t>(ahead, kMaxMessageSize + kMsgContextSize)));
-    }
+    buffer.GrowAhead(buffer.GetSize() + 4 + segmentLength, kMaxMessageSize + kMsgContextSize);
     buffer.Append(body + kFragmentHeadSize, 4 + segmentLength);
     return 1;
 }
@@ -199,9 +191,11 @@ int CPacketChannel::OnResponseComplete(const uint8_t* data, uint32_t size, CSock
     {
         plat::ScopedLock lock(peer.pendingLock);
         FreePacketData(&peer.pendingResponse);
-        CopyPacket(&peer.pendingResponse, packet);
+        peer.pendingResponse = *packet;  // the data block moves, uncopied
         peer.pendingResponseSerial = serial;
     }
+    peer.storedResponseSerial.store(serial, std::memory_order_release);
+    packet->data = nullptr;
     FreeSocketNotify(nullptr, packet);
     {
         // Only this response's wait ends; a sender may already await the next.

@@ -31,6 +31,9 @@ int32_t SplitSegments(CBuffer& packed, CBuffer& pieces, int32_t maxSegment) {
 int32_t DecomposeSegments(const uint8_t* pieces, uint32_t size, CBuffer& packed,
                           int32_t maxSegment) {
     packed.Clear();
+    // The joined stream is never longer than the pieces: one block for all of
+    // it, rather than a copy of everything joined so far at every piece.
+    packed.Reserve(size);
     int32_t count = 0;
     uint32_t offset = 0;
     // "%ld" of the 32-bit length as the lines have always shown it: a

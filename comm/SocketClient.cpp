@@ -15,6 +15,10 @@ std::atomic<int32_t> connectionCounter{0};
 constexpr uint32_t kSendStallMs = 1000;
 // WaitThreadReady: 51 tries of 100 ms in the original loop.
 constexpr uint32_t kThreadReadyWaitMs = 5100;
+// One wake-up of the worker receives at most this much before the frames are
+// cut and handed on and the quit signal is looked at again, so a server that
+// keeps the socket full neither fills memory nor holds Shutdown up.
+constexpr uint32_t kBurstBytes = 256 * 1024;
 // Shutdown waits at most 3 s in all for requests in flight.
 constexpr int kInFlightWaits = 300;
 constexpr uint32_t kInFlightWaitMs = 10;
@@ -260,11 +264,17 @@ long CSocketClient::Recv(plat::SocketHandle socket, uint8_t* buffer, uint32_t si
 }
 
 uint32_t CSocketClient::ReceiveAll(std::vector<CSocketPeer*>& received) {
+    // The worker is joined before the peers are freed, so the raw pointer
+    // stays valid for this call.
+    CSocketPeer* peer = PeerOrFirst("", 0).get();
     uint32_t total = 0;
-    std::vector<uint8_t> chunk;
-    while (GetRecvChunkSize() > 0) {
-        chunk.resize(static_cast<size_t>(GetRecvChunkSize()));
-        long got = Recv(socket_, chunk.data(), static_cast<uint32_t>(chunk.size()));
+    while (total < kBurstBytes) {
+        const int32_t chunkSize = GetRecvChunkSize();
+        if (chunkSize <= 0) {
+            break;
+        }
+        chunk_.resize(static_cast<size_t>(chunkSize));
+        long got = Recv(socket_, chunk_.data(), static_cast<uint32_t>(chunkSize));
         if (got == 0) {
             peerClosed_ = true;
             break;
@@ -273,18 +283,20 @@ uint32_t CSocketClient::ReceiveAll(std::vector<CSocketPeer*>& received) {
             receiveFailed_ = plat::LastSocketError() != plat::kSocketWouldBlock;
             break;
         }
-        total += static_cast<uint32_t>(got);
-        // The worker is joined before the peers are freed, so the raw
-        // pointers stay valid for this call.
-        CSocketPeer* peer = PeerOrFirst("", 0).get();
-        if (peer == nullptr) {
-            continue;
+        const auto count = static_cast<uint32_t>(got);
+        total += count;
+        if (peer != nullptr) {
+            if (!InterceptReceived(*peer, chunk_.data(), count)) {
+                CBuffer& buffer = peer->receiveBuffer;
+                buffer.GrowAhead(buffer.GetSize() + count, 2 * kBurstBytes);
+                buffer.Append(chunk_.data(), count);
+            }
+            if (received.empty()) {
+                received.push_back(peer);
+            }
         }
-        if (!InterceptReceived(*peer, chunk.data(), static_cast<uint32_t>(got))) {
-            peer->receiveBuffer.Append(chunk.data(), static_cast<uint32_t>(got));
-        }
-        if (received.empty() || received.back() != peer) {
-            received.push_back(peer);
+        if (got < chunkSize) {
+            break;  // drained for now; the next wait tells when more has come
         }
     }
     return total;

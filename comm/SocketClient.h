@@ -98,8 +98,9 @@ public:
     int SendRaw(const uint8_t* data, uint32_t length, const char* host, int32_t port) override;
 
     virtual long Recv(plat::SocketHandle socket, uint8_t* buffer, uint32_t size);
-    // Receives all the socket holds into the peers' buffers; returns the byte
-    // count and lists the peers that received.
+    // Receives what the socket holds into the peers' buffers, at most one
+    // burst (256 KiB) per call; returns the byte count and lists the peers
+    // that received.
     virtual uint32_t ReceiveAll(std::vector<CSocketPeer*>& received);
     virtual int32_t GetRecvChunkSize() { return 4096; }
     // Waits for the peer's responseEvent and resets it; 1 when it was set.
@@ -127,6 +128,7 @@ private:
     std::atomic<bool> broken_{false};  // the connection was broken; no more notices
     bool peerClosed_ = false;          // worker only
     bool receiveFailed_ = false;       // worker only
+    std::vector<uint8_t> chunk_;       // worker only: the read block, kept
 
     std::atomic<int32_t> receivedTotal_{0};
     std::atomic<int32_t> readCount_{0};

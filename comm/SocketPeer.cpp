@@ -12,8 +12,10 @@ void CSocketPeer::Reset() {
         pendingResponse = {};
         pendingResponseSerial = 0;
     }
+    storedResponseSerial = 0;
     receiveBuffer.Clear();
     messageBuffer.Clear();
+    completedResponse.Clear();
     plat::ScopedLock lock(responseLock);
     responseBuffer.Clear();
 }

@@ -30,6 +30,9 @@ struct CSocketPeer {
     plat::CriticalSection pendingLock;
     _tagMSG_PACKET pendingResponse{};
     int32_t pendingResponseSerial = 0;
+    // pendingResponseSerial as last stored, readable without the lock: a
+    // waiting request looks at it before it sleeps on responseEvent.
+    std::atomic<int32_t> storedResponseSerial{0};
 
     CBuffer receiveBuffer;  // received bytes not yet cut into frames
 
@@ -44,6 +47,8 @@ struct CSocketPeer {
     CBuffer responseBuffer;
     int32_t expectedResponseSerial = 0;  // 0 = none awaited
     int32_t responseFragmentCount = 0;
+    // Worker thread only: the last whole response, unpacked from here.
+    CBuffer completedResponse;
 
     std::atomic<int32_t> messageSerialCounter{0};  // last serial sent
     std::atomic<int32_t> fragmentCounter{0};       // last fragment counter sent
