@@ -5,16 +5,25 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <fstream>
 #include <numeric>
 #include <optional>
+#include <string>
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's allocator statistics (its interface header is not always
+// installed with the compiler).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 #include "comm/ConnectionSettings.h"
+#include "comm/Frame.h"
 #include "comm/LittleEndian.h"
 #include "comm/PackFlags.h"
 #include "comm/Packager.h"
 #include "comm/SyncProxySocket.h"
 #include "platform/Clock.h"
 #include "platform/MessageQueue.h"
+#include "tools/testpeers/FloodPeer.h"
 #include "tools/testpeers/GameServerPeer.h"
 #include "tools/testpeers/ProxyPeer.h"
 
@@ -543,4 +552,161 @@ TEST(DefSocketClient, SelectedKeyAndFlagsAreThoseOfThePackedStream) {
     ASSERT_GE(stream.GetSize(), kPackLayerBlockHead);
     EXPECT_EQ(ReadU32Le(stream.GetData()), 0u);
     DrainQueue();
+}
+
+// ------------------------------------------------- a flooding server
+
+namespace {
+
+using testpeers::FloodPeer;
+using testpeers::FloodScript;
+
+// What the process holds: resident memory, or under AddressSanitizer (whose
+// shadow and quarantine make the resident figure meaningless) the bytes
+// allocated and not yet freed.
+size_t MemoryInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stoul(line.substr(6)) * 1024;
+        }
+    }
+    return 0;
+#endif
+}
+
+// The packets of the flood carry no cipher layer, so the figures are those of
+// the receive path (the server's layer heads tell the client what to undo).
+ServerScript PlainLayers() {
+    ServerScript layers;
+    layers.encryptFlags = 0;
+    return layers;
+}
+
+std::vector<uint8_t> Frames(uint32_t kind, int32_t serial, uint32_t id,
+                            const std::vector<uint8_t>& data) {
+    uint32_t counter = 0;
+    return testpeers::BuildPacketFrames(PlainLayers(), kind, serial, id, data, &counter);
+}
+
+// `count` whole fragments of one message or response that never ends.
+std::vector<uint8_t> EndlessFragments(uint32_t kind, int count) {
+    std::vector<uint8_t> out;
+    std::vector<uint8_t> segment = Bytes(4000);
+    _tagFRAGMENT_HEAD head{};
+    head.kind = kind;
+    head.serial = 1;
+    CBuffer frame;
+    for (int i = 1; i <= count; ++i) {
+        head.index = static_cast<uint32_t>(i);
+        BuildFrame(head, segment.data(), static_cast<uint32_t>(segment.size()), true, frame);
+        out.insert(out.end(), frame.GetData(), frame.GetData() + frame.GetSize());
+    }
+    return out;
+}
+
+int OpenOn(CSocketClient& client, uint16_t port) {
+    return client.CreateAndOpen("127.0.0.1", port, 2, 0, plat::CurrentThreadId(), 0,
+                                reinterpret_cast<const uint8_t*>(GetConnectGreeting()), 21, 2000,
+                                0);
+}
+
+uint32_t ShutdownMs(CSocketClient& client) {
+    const uint32_t start = plat::TickCount();
+    client.Shutdown();
+    return plat::TickCount() - start;
+}
+
+// Shutdown's own bound is 200 ms for the worker; this leaves room for a
+// loaded machine and the sanitizers.
+constexpr uint32_t kShutdownBoundMs = 2000;
+
+}  // namespace
+
+TEST_F(SocketClientTest, LargeResponseArrivesWhole) {
+    // 15 MiB: far more than one burst of the worker, in 3933 fragments.
+    const std::vector<uint8_t> data = Bytes(15u << 20, 3);
+    FloodScript script;
+    script.block = Frames(FRAGMENT_KIND_RESPONSE, 1, 77, data);
+    script.afterFirstFrame = true;
+    FloodPeer server(script);
+    ASSERT_EQ(OpenOn(client_, server.Port()), 1);
+    Reply reply = Request(client_, kRequestId, {}, 60000);
+    ASSERT_EQ(reply.result, 1);
+    EXPECT_EQ(reply.code, 77u);
+    EXPECT_TRUE(reply.data == data);
+    EXPECT_EQ(uint64_t(client_.GetReceivedTotal()), script.block.size());
+}
+
+TEST_F(SocketClientTest, FloodOfServerMessagesIsDeliveredInBoundedMemory) {
+    // 16 messages of 12000 bytes (three fragments each), sent again and
+    // again: 200 MB on the wire.
+    FloodScript script;
+    for (int32_t serial = 1; serial <= 16; ++serial) {
+        std::vector<uint8_t> frames = Frames(FRAGMENT_KIND_MESSAGE, serial, 9000 + uint32_t(serial),
+                                             Bytes(12000, uint8_t(serial)));
+        script.block.insert(script.block.end(), frames.begin(), frames.end());
+    }
+    script.repeats = (200u << 20) / script.block.size();
+    const uint64_t expected = script.repeats * 16;
+    FloodPeer server(script);
+    const size_t before = MemoryInUse();
+    ASSERT_EQ(OpenOn(client_, server.Port()), 1);
+
+    size_t peak = 0;
+    uint64_t delivered = 0;
+    for (; delivered < expected; ++delivered) {
+        std::optional<Notice> notice = NextNotice(10000);
+        ASSERT_TRUE(notice) << delivered << " of " << expected;
+        const uint32_t serial = uint32_t(delivered % 16) + 1;
+        ASSERT_EQ(notice->id, 9000 + serial);
+        ASSERT_EQ(notice->data.size(), 12000u);
+        if (delivered % 256 == 0) {
+            EXPECT_TRUE(notice->data == Bytes(12000, uint8_t(serial)));
+            peak = std::max(peak, MemoryInUse());
+        }
+    }
+    EXPECT_EQ(delivered, expected);
+    EXPECT_LT(peak, size_t(64) << 20) << "before the flood: " << before;
+    EXPECT_FALSE(NextNotice(20)) << "nothing but the messages";
+}
+
+TEST_F(SocketClientTest, EndlessStreamOfMessagesIsHandedOnAsItArrivesAndShutdownEnds) {
+    FloodScript script;
+    script.block = Frames(FRAGMENT_KIND_MESSAGE, 1, 9001, Bytes(500));
+    script.repeats = 0;
+    FloodPeer server(script);
+    ASSERT_EQ(OpenOn(client_, server.Port()), 1);
+    std::optional<Notice> notice = NextNotice(10000);
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->id, 9001u);
+    EXPECT_LT(ShutdownMs(client_), kShutdownBoundMs);
+    EXPECT_GT(server.BytesWritten(), 0u);
+}
+
+TEST_F(SocketClientTest, EndlessFragmentsEndTheRequestAtItsTimeOutAndShutdownEnds) {
+    // A message that never ends (dropped at the message cap, its repeats
+    // ignored), and a response to the waiting request that never ends (its
+    // repeated indexes ignored): nothing completes, reading goes on.
+    for (uint32_t kind : {FRAGMENT_KIND_MESSAGE, FRAGMENT_KIND_RESPONSE}) {
+        FloodScript script;
+        script.block = EndlessFragments(kind, 64);
+        script.repeats = 0;
+        script.afterFirstFrame = true;
+        FloodPeer server(script);
+        ASSERT_EQ(OpenOn(client_, server.Port()), 1) << kind;
+        const uint32_t start = plat::TickCount();
+        Reply reply = Request(client_, kRequestId, {}, 500);
+        const uint32_t waited = plat::TickCount() - start;
+        EXPECT_EQ(reply.result, 0) << kind;
+        EXPECT_EQ(reply.timedOut, 1) << kind;
+        EXPECT_GE(waited, 500u) << kind;
+        EXPECT_LT(waited, 5000u) << kind;
+        EXPECT_GT(client_.GetReceivedTotal(), 0) << kind;
+        EXPECT_LT(ShutdownMs(client_), kShutdownBoundMs) << kind;
+        EXPECT_FALSE(NextNotice(0)) << kind;
+    }
 }

@@ -25,36 +25,44 @@ constexpr uint32_t kRunWaitMs = 2000;
 ServerSession::ServerSession(plat::SocketHandle socket, const ServerScript& script)
     : socket_(socket), script_(script) {}
 
-std::vector<uint8_t> ServerSession::PacketFrames(uint32_t kind, int32_t serial, uint32_t id,
-                                                 const std::vector<uint8_t>& data) {
+std::vector<uint8_t> BuildPacketFrames(const ServerScript& layers, uint32_t kind, int32_t serial,
+                                       uint32_t id, const std::vector<uint8_t>& data,
+                                       uint32_t* fragmentCounter) {
     _tagMSG_PACKET packet{};
     packet.head.id = id;
     packet.length = static_cast<int32_t>(data.size());
     packet.data = const_cast<uint8_t*>(data.data());
     CBuffer plain;
     BuildPlainPacket(packet, plain);
-    CPackager(GetPackKey(script_.keyIndex), 128, script_.encryptFlags, script_.compressFlags)
+    CPackager(GetPackKey(layers.keyIndex), 128, layers.encryptFlags, layers.compressFlags)
         .Process(plain, PACK_DIRECTION_PACK);
     CBuffer pieces;
-    SplitSegments(plain, pieces, script_.maxSegment);
+    const int32_t count = SplitSegments(plain, pieces, layers.maxSegment);
 
     std::vector<uint8_t> out;
+    out.reserve(pieces.GetSize() +
+                static_cast<size_t>(count) * (kFramePrefixSize + kFragmentOverhead));
     _tagFRAGMENT_HEAD head{};
     head.kind = kind;
     head.serial = serial;
+    CBuffer frame;
     uint32_t offset = 0;
     while (pieces.GetSize() - offset > 4) {
         uint32_t length = ReadU32Le(pieces.GetData(offset));
         offset += 4;
-        head.fragmentCounter = ++fragmentCounter_;
+        head.fragmentCounter = ++*fragmentCounter;
         head.index += 1;
         head.last = pieces.GetSize() - offset - length <= 4 ? 1 : 0;
-        CBuffer frame;
         BuildFrame(head, pieces.GetData(offset), length, true, frame);
         out.insert(out.end(), frame.GetData(), frame.GetData() + frame.GetSize());
         offset += length;
     }
     return out;
+}
+
+std::vector<uint8_t> ServerSession::PacketFrames(uint32_t kind, int32_t serial, uint32_t id,
+                                                 const std::vector<uint8_t>& data) {
+    return BuildPacketFrames(script_, kind, serial, id, data, &fragmentCounter_);
 }
 
 bool ServerSession::Respond(int32_t serial, uint32_t resultCode, const std::vector<uint8_t>& data) {

@@ -27,6 +27,13 @@ struct ServerRequest {
 
 struct ServerScript;
 
+// The frames of one packet as the server sends them: packed with the
+// script's layers and keys, split, one CRC-carrying frame per piece of the
+// given kind and serial; *fragmentCounter counts on from where it stands.
+std::vector<uint8_t> BuildPacketFrames(const ServerScript& layers, uint32_t kind, int32_t serial,
+                                       uint32_t id, const std::vector<uint8_t>& data,
+                                       uint32_t* fragmentCounter);
+
 // The connection being served; used on the peer's thread only.
 class ServerSession {
 public:
