@@ -8,7 +8,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     for (const auto& p : SeedPackets()) {
-        const Bytes data = Pattern(p.dataSize);
+        const Bytes data = SeedData(p);
         Bytes message = {0, 255};
         const Bytes frames =
             Join(PacketFrames(FRAGMENT_KIND_MESSAGE, 1, 7, data, p.encryptFlags, p.compressFlags));

@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
     }
     for (const auto& p : SeedPackets()) {
         CBuffer pieces;
-        PackIntoPieces(7, Pattern(p.dataSize), p.encryptFlags, p.compressFlags, pieces);
+        PackIntoPieces(7, SeedData(p), p.encryptFlags, p.compressFlags, pieces);
         Bytes message(1 + kMsgContextSize, 0);
         WriteMsgContext(message.data() + 1, {7, 1, 0, 5, {0, 0}});
         const Bytes joined = Contents(pieces);
