@@ -308,10 +308,9 @@ int CPacketChannel::SendFragment(const uint8_t* segment, uint32_t segmentLength,
     if (maxSegment_ <= 0 || segmentLength > uint32_t(maxSegment_)) {
         return 0;  // a frame the peer would refuse as bad
     }
-    CBuffer frame;
-    BuildFrame(header, segment, segmentLength, crcFlag == 1 || alwaysCrc_ != 0, frame);
-    const uint32_t whole = frame.GetSize();
-    return SendBuffer(frame, host, port) == whole ? 1 : 0;
+    BuildFrame(header, segment, segmentLength, crcFlag == 1 || alwaysCrc_ != 0, sendFrame_);
+    const uint32_t whole = sendFrame_.GetSize();
+    return SendBuffer(sendFrame_, host, port) == whole ? 1 : 0;
 }
 
 int CPacketChannel::SendRaw(const uint8_t* data, uint32_t length, const char* host, int32_t port) {

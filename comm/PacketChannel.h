@@ -106,6 +106,10 @@ protected:
     uint32_t ownerThreadId_ = 0;
 
 private:
+    // The frame being sent, its block kept from one to the next; one sender
+    // at a time (the socket client's send lock).
+    CBuffer sendFrame_;
+
     int OnMessageFragment(const uint8_t* body, const _tagFRAGMENT_HEAD& header, CSocketPeer& peer);
     int OnResponseFragment(const uint8_t* body, const _tagFRAGMENT_HEAD& header, CSocketPeer& peer);
 };

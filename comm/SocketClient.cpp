@@ -1,5 +1,7 @@
 #include "comm/SocketClient.h"
 
+#include <thread>
+
 #include "comm/PackFlags.h"
 #include "comm/Packager.h"
 #include "comm/PacketCodec.h"
@@ -19,6 +21,13 @@ constexpr uint32_t kThreadReadyWaitMs = 5100;
 // cut and handed on and the quit signal is looked at again, so a server that
 // keeps the socket full neither fills memory nor holds Shutdown up.
 constexpr uint32_t kBurstBytes = 256 * 1024;
+// The frames of one message leave in sends of up to this much rather than one
+// send per 4000-byte piece: on loopback each send wakes the server once.
+constexpr uint32_t kBatchBytes = 256 * 1024;
+// A request's response mostly comes within tens of microseconds. Looking for
+// it this long before sleeping saves the wake-up of a sleeping thread, which
+// costs about as much again; the caller is blocked in the request anyway.
+constexpr int64_t kResponseSpinUs = 100;
 // Shutdown waits at most 3 s in all for requests in flight.
 constexpr int kInFlightWaits = 300;
 constexpr uint32_t kInFlightWaitMs = 10;
@@ -159,7 +168,7 @@ void CSocketClient::ShutdownWait() {
 }
 
 int CSocketClient::IsConnected() {
-    return plat::IsSocketConnected(socket_) ? 1 : 0;
+    return messageConnected_ || plat::IsSocketConnected(socket_) ? 1 : 0;
 }
 
 void CSocketClient::BlockPeers() {
@@ -327,7 +336,19 @@ int CSocketClient::OnFirstRead(CSocketPeer& peer) {
 int CSocketClient::SendSegments(CBuffer& pieces, int32_t responseExpected, int32_t crcFlag,
                                 const char* host, int32_t port, int32_t* serialOut) {
     plat::ScopedLock lock(sendLock_);
-    return CPacketChannel::SendSegments(pieces, responseExpected, crcFlag, host, port, serialOut);
+    // One look at the connection serves the whole message, whose every
+    // fragment asks again.
+    messageConnected_ = plat::IsSocketConnected(socket_);
+    batching_ = true;
+    int sent =
+        CPacketChannel::SendSegments(pieces, responseExpected, crcFlag, host, port, serialOut);
+    batching_ = false;
+    messageConnected_ = false;
+    if (sent) {
+        sent = FlushBatch() ? 1 : 0;
+    }
+    batch_.Clear();  // what a failed message left is never sent
+    return sent;
 }
 
 int CSocketClient::SendRaw(const uint8_t* data, uint32_t length, const char* host, int32_t port) {
@@ -340,12 +361,44 @@ uint32_t CSocketClient::SendBuffer(CBuffer& buffer, const char*, int32_t) {
     if (broken_) {
         return 0;
     }
+    if (batching_) {
+        batch_.GrowAhead(batch_.GetSize() + size, 2 * kBatchBytes);
+        batch_.Append(buffer.GetData(), size);
+        buffer.RemoveFront(size);
+        return batch_.GetSize() < kBatchBytes || FlushBatch() ? size : 0;
+    }
+    return SendNow(buffer);
+}
+
+uint32_t CSocketClient::SendNow(CBuffer& buffer) {
+    const uint32_t size = buffer.GetSize();
     size_t sent = plat::SendAll(socket_, buffer.GetData(), size, kSendStallMs, &quitWake_);
     buffer.RemoveFront(static_cast<uint32_t>(sent));
     if (sent != size) {
         BreakConnection();
     }
     return static_cast<uint32_t>(sent);
+}
+
+bool CSocketClient::FlushBatch() {
+    const uint32_t size = batch_.GetSize();
+    return broken_ ? false : SendNow(batch_) == size;
+}
+
+void CSocketClient::SpinForResponse(const CSocketPeer& peer, int32_t serial) {
+    static const bool worthIt = std::thread::hardware_concurrency() > 1;
+    if (!worthIt) {
+        return;  // the worker needs the one processor this would hold
+    }
+    const int64_t until = plat::PerfCounter() + plat::PerfFrequency() * kResponseSpinUs / 1000000;
+    while (peer.storedResponseSerial.load(std::memory_order_acquire) != serial) {
+        for (int i = 0; i < 32; ++i) {
+            __builtin_ia32_pause();
+        }
+        if (plat::PerfCounter() >= until) {
+            return;
+        }
+    }
 }
 
 void CSocketClient::BreakConnection() {
@@ -406,6 +459,7 @@ int CSocketClient::SendPackedRequest(const _tagMSG_CONTEXT* context, const _tagM
     }
 
     const uint32_t start = plat::TickCount();
+    SpinForResponse(*peer, serial);
     for (;;) {
         uint32_t elapsed = plat::TickCount() - start;
         uint32_t left = elapsed < timeoutMs ? timeoutMs - elapsed : 0;

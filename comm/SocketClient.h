@@ -118,6 +118,11 @@ protected:
 private:
     std::shared_ptr<CSocketPeer> PeerOrFirst(const char* host, int32_t port);
     void BreakConnection();
+    // Under sendLock_: the send loop proper, and the message's gathered frames.
+    uint32_t SendNow(CBuffer& buffer);
+    bool FlushBatch();
+    // Waits a short while, awake, for the response to `serial` to be stored.
+    void SpinForResponse(const CSocketPeer& peer, int32_t serial);
 
     int32_t greetingMode_ = 0;
     plat::Thread worker_;
@@ -135,6 +140,12 @@ private:
     std::atomic<int32_t> inFlight_{0};
 
     plat::CriticalSection sendLock_;
+    // Guarded by sendLock_: while a message is sent its frames gather here.
+    bool batching_ = false;
+    CBuffer batch_;
+    // Set under sendLock_ while a message that found the connection up is
+    // sent; IsConnected then answers without asking the kernel.
+    std::atomic<bool> messageConnected_{false};
     plat::CriticalSection peerLock_;
     std::map<std::string, std::shared_ptr<CSocketPeer>> peers_;
 };
