@@ -25,9 +25,9 @@ constexpr uint32_t kRunWaitMs = 2000;
 ServerSession::ServerSession(plat::SocketHandle socket, const ServerScript& script)
     : socket_(socket), script_(script) {}
 
-std::vector<uint8_t> BuildPacketFrames(const ServerScript& layers, uint32_t kind, int32_t serial,
-                                       uint32_t id, const std::vector<uint8_t>& data,
-                                       uint32_t* fragmentCounter) {
+void AppendPacketFrames(const ServerScript& layers, uint32_t kind, int32_t serial, uint32_t id,
+                        const std::vector<uint8_t>& data, uint32_t* fragmentCounter,
+                        std::vector<uint8_t>& out) {
     _tagMSG_PACKET packet{};
     packet.head.id = id;
     packet.length = static_cast<int32_t>(data.size());
@@ -39,8 +39,7 @@ std::vector<uint8_t> BuildPacketFrames(const ServerScript& layers, uint32_t kind
     CBuffer pieces;
     const int32_t count = SplitSegments(plain, pieces, layers.maxSegment);
 
-    std::vector<uint8_t> out;
-    out.reserve(pieces.GetSize() +
+    out.reserve(out.size() + pieces.GetSize() +
                 static_cast<size_t>(count) * (kFramePrefixSize + kFragmentOverhead));
     _tagFRAGMENT_HEAD head{};
     head.kind = kind;
@@ -57,6 +56,13 @@ std::vector<uint8_t> BuildPacketFrames(const ServerScript& layers, uint32_t kind
         out.insert(out.end(), frame.GetData(), frame.GetData() + frame.GetSize());
         offset += length;
     }
+}
+
+std::vector<uint8_t> BuildPacketFrames(const ServerScript& layers, uint32_t kind, int32_t serial,
+                                       uint32_t id, const std::vector<uint8_t>& data,
+                                       uint32_t* fragmentCounter) {
+    std::vector<uint8_t> out;
+    AppendPacketFrames(layers, kind, serial, id, data, fragmentCounter, out);
     return out;
 }
 
@@ -65,12 +71,19 @@ std::vector<uint8_t> ServerSession::PacketFrames(uint32_t kind, int32_t serial, 
     return BuildPacketFrames(script_, kind, serial, id, data, &fragmentCounter_);
 }
 
+bool ServerSession::SendPacket(uint32_t kind, int32_t serial, uint32_t id,
+                               const std::vector<uint8_t>& data) {
+    out_.clear();
+    AppendPacketFrames(script_, kind, serial, id, data, &fragmentCounter_, out_);
+    return SendBytes(out_);
+}
+
 bool ServerSession::Respond(int32_t serial, uint32_t resultCode, const std::vector<uint8_t>& data) {
-    return SendBytes(PacketFrames(FRAGMENT_KIND_RESPONSE, serial, resultCode, data));
+    return SendPacket(FRAGMENT_KIND_RESPONSE, serial, resultCode, data);
 }
 
 bool ServerSession::Notify(uint32_t id, const std::vector<uint8_t>& data) {
-    return SendBytes(PacketFrames(FRAGMENT_KIND_MESSAGE, ++messageSerial_, id, data));
+    return SendPacket(FRAGMENT_KIND_MESSAGE, ++messageSerial_, id, data);
 }
 
 bool ServerSession::SendBytes(const std::vector<uint8_t>& bytes) {
@@ -248,6 +261,7 @@ void GameServerPeer::ServeClient(plat::SocketHandle client) {
         if (got <= 0) {
             break;
         }
+        received.GrowAhead(received.GetSize() + static_cast<uint32_t>(got), 1u << 20);
         received.Append(chunk, static_cast<uint32_t>(got));
         if (!CutFrames(received, script_.maxSegment, [&](uint8_t* body, int32_t frameLength) {
                 return OnFrame(session, body, frameLength);
@@ -296,11 +310,14 @@ bool GameServerPeer::OnFrame(ServerSession& session, uint8_t* body, int32_t fram
     request.head = packet->head;
     request.data.assign(packet->data, packet->data + packet->length);
     FreeSocketNotify(context, packet);
+    const ServerRequest* recorded = nullptr;
     {
+        // Only this thread adds requests, so the one recorded stays put.
         std::lock_guard<std::mutex> lock(mutex_);
-        requests_.push_back(request);
+        requests_.push_back(std::move(request));
+        recorded = &requests_.back();
     }
-    script_.onRequest(session, request);
+    script_.onRequest(session, *recorded);
     return true;
 }
 

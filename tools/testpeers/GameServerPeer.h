@@ -27,9 +27,13 @@ struct ServerRequest {
 
 struct ServerScript;
 
-// The frames of one packet as the server sends them: packed with the
-// script's layers and keys, split, one CRC-carrying frame per piece of the
-// given kind and serial; *fragmentCounter counts on from where it stands.
+// The frames of one packet as the server sends them, appended to `out`:
+// packed with the script's layers and keys, split, one CRC-carrying frame per
+// piece of the given kind and serial; *fragmentCounter counts on from where
+// it stands.
+void AppendPacketFrames(const ServerScript& layers, uint32_t kind, int32_t serial, uint32_t id,
+                        const std::vector<uint8_t>& data, uint32_t* fragmentCounter,
+                        std::vector<uint8_t>& out);
 std::vector<uint8_t> BuildPacketFrames(const ServerScript& layers, uint32_t kind, int32_t serial,
                                        uint32_t id, const std::vector<uint8_t>& data,
                                        uint32_t* fragmentCounter);
@@ -52,8 +56,11 @@ public:
     bool Closing() const { return closing_; }
 
 private:
+    bool SendPacket(uint32_t kind, int32_t serial, uint32_t id, const std::vector<uint8_t>& data);
+
     plat::SocketHandle socket_;
     const ServerScript& script_;
+    std::vector<uint8_t> out_;  // the frames going out, the block kept
     int32_t messageSerial_ = 0;
     uint32_t fragmentCounter_ = 0;
     bool closing_ = false;
