@@ -66,6 +66,15 @@ void CBuffer::Swap(CBuffer& other) {
     std::swap(capacity_, other.capacity_);
 }
 
+uint8_t* CBuffer::AppendRoom(uint32_t n, uint32_t limit) {
+    GrowAhead(CheckedSum(GetSize(), n), limit);
+    return end_;
+}
+
+void CBuffer::Commit(uint32_t n) {
+    end_ += n <= capacity_ - GetSize() ? n : capacity_ - GetSize();
+}
+
 void CBuffer::Clear() {
     end_ = start_;
     Reserve(1024);

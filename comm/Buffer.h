@@ -23,6 +23,11 @@ public:
     uint32_t GrowAhead(uint32_t n, uint32_t limit);
     // Exchanges content and block with `other`, copying nothing.
     void Swap(CBuffer& other);
+    // For a producer that writes in place (a socket read): room for n more
+    // bytes after the content (grown as GrowAhead), then Commit adds the
+    // first n of them to the content.
+    uint8_t* AppendRoom(uint32_t n, uint32_t limit);
+    void Commit(uint32_t n);
     // Empties the content and keeps the block (at least 1024 bytes).
     void Clear();
 

@@ -36,21 +36,28 @@ bool CheckFrameCrc(uint8_t* body, uint32_t frameLength) {
 
 void BuildFrame(const _tagFRAGMENT_HEAD& head, const uint8_t* segment, uint32_t segmentLength,
                 bool withCrc, CBuffer& frame) {
-    const uint32_t frameLength = segmentLength + kFragmentOverhead;
     frame.Clear();
-    frame.Reserve(kFramePrefixSize + frameLength);
-    uint8_t start[kFramePrefixSize + kFragmentOverhead];
-    WriteU32Le(start, frameLength);
+    AppendFrame(head, segment, segmentLength, withCrc, frame);
+}
+
+void AppendFrame(const _tagFRAGMENT_HEAD& head, const uint8_t* segment, uint32_t segmentLength,
+                 bool withCrc, CBuffer& frames) {
+    const uint32_t frameLength = segmentLength + kFragmentOverhead;
+    const uint32_t start = frames.GetSize();
+    frames.GrowAhead(start + kFramePrefixSize + frameLength, UINT32_MAX);
+    uint8_t lead[kFramePrefixSize + kFragmentOverhead];
+    WriteU32Le(lead, frameLength);
     _tagFRAGMENT_HEAD plain = head;
     plain.crcPresent = 0;
     plain.crc32 = 0;
-    WriteFragmentHead(start + kFramePrefixSize, plain);
-    WriteU32Le(start + kFramePrefixSize + kFragmentHeadSize, segmentLength);
-    frame.Append(start, sizeof(start));
-    frame.Append(segment, segmentLength);
+    WriteFragmentHead(lead + kFramePrefixSize, plain);
+    WriteU32Le(lead + kFramePrefixSize + kFragmentHeadSize, segmentLength);
+    frames.Append(lead, sizeof(lead));
+    frames.Append(segment, segmentLength);
     if (withCrc) {
-        const uint32_t crc = Crc32Buffer(nullptr, frame.GetData(), frame.GetSize());
-        WriteU32Le(frame.GetData(kFramePrefixSize + kCrcPresentOffset), 1);
-        WriteU32Le(frame.GetData(kFramePrefixSize + kCrcOffset), crc);
+        uint8_t* frame = frames.GetData(start);
+        const uint32_t crc = Crc32Buffer(nullptr, frame, kFramePrefixSize + frameLength);
+        WriteU32Le(frame + kFramePrefixSize + kCrcPresentOffset, 1);
+        WriteU32Le(frame + kFramePrefixSize + kCrcOffset, crc);
     }
 }

@@ -22,6 +22,9 @@ bool CheckFrameCrc(uint8_t* body, uint32_t frameLength);
 // the head gets crcPresent 1 and the frame's CRC-32.
 void BuildFrame(const _tagFRAGMENT_HEAD& head, const uint8_t* segment, uint32_t segmentLength,
                 bool withCrc, CBuffer& frame);
+// The same frame added at the end of `frames`, after those it holds.
+void AppendFrame(const _tagFRAGMENT_HEAD& head, const uint8_t* segment, uint32_t segmentLength,
+                 bool withCrc, CBuffer& frames);
 
 // Cuts the whole frames off the front of `received`, handing each body to
 // onFrame(uint8_t* body, int32_t frameLength) -> bool, and stops when no whole

@@ -6,6 +6,11 @@
 
 namespace {
 
+// A message's frames leave in sends of up to this much rather than one send
+// per 4000-byte piece: on loopback every send wakes the receiver once, and a
+// 64 KB message would take 17 system calls on each side.
+constexpr uint32_t kGatherBytes = 256 * 1024;
+
 // A WM_SOCKET_NOTIFY that can no longer reach its receiver frees its blocks.
 void DiscardSocketNotify(const plat::Message& message) {
     FreeSocketNotify(reinterpret_cast<_tagMSG_CONTEXT*>(message.wparam),
@@ -282,35 +287,56 @@ int CPacketChannel::SendSegments(CBuffer& pieces, int32_t responseExpected, int3
     }
     const uint32_t size = pieces.GetSize();
     uint32_t offset = 0;
-    while (size - offset > 4) {
+    // The frames of the message gather and leave together (see SendFragment).
+    sendFrame_.Clear();
+    gathering_ = true;
+    bool sent = true;
+    while (sent && size - offset > 4) {
         const uint32_t length = ReadU32Le(pieces.GetData(offset));
         offset += 4;
         if (length > size - offset) {
-            return 0;
+            sent = false;
+            break;
         }
         header.fragmentCounter = uint32_t(++peer->fragmentCounter);
         header.index += 1;
         header.last = size - offset - length <= 4 ? 1 : 0;
-        if (!SendFragment(pieces.GetData(offset), length, header, crcFlag, host, port)) {
-            return 0;  // the fragments already sent stay sent
-        }
+        // A failed fragment fails the message; what has left stays sent.
+        sent = SendFragment(pieces.GetData(offset), length, header, crcFlag, host, port) != 0;
         offset += length;
     }
-    return 1;
+    gathering_ = false;
+    sent = sent && SendGathered(host, port);
+    sendFrame_.Clear();  // what a failed message gathered never leaves
+    return sent ? 1 : 0;
 }
 
 int CPacketChannel::SendFragment(const uint8_t* segment, uint32_t segmentLength,
                                  const _tagFRAGMENT_HEAD& header, int32_t crcFlag, const char* host,
                                  int32_t port) {
-    if (socket_ == plat::kInvalidSocket || !IsConnected()) {
+    // While a message gathers nothing leaves before its end, so the
+    // connection check it made before its first fragment stands for all.
+    if (socket_ == plat::kInvalidSocket || (!gathering_ && !IsConnected())) {
         return 0;
     }
     if (maxSegment_ <= 0 || segmentLength > uint32_t(maxSegment_)) {
         return 0;  // a frame the peer would refuse as bad
     }
-    BuildFrame(header, segment, segmentLength, crcFlag == 1 || alwaysCrc_ != 0, sendFrame_);
+    const bool withCrc = crcFlag == 1 || alwaysCrc_ != 0;
+    if (gathering_) {
+        AppendFrame(header, segment, segmentLength, withCrc, sendFrame_);
+        return sendFrame_.GetSize() < kGatherBytes || SendGathered(host, port) ? 1 : 0;
+    }
+    BuildFrame(header, segment, segmentLength, withCrc, sendFrame_);
     const uint32_t whole = sendFrame_.GetSize();
     return SendBuffer(sendFrame_, host, port) == whole ? 1 : 0;
+}
+
+bool CPacketChannel::SendGathered(const char* host, int32_t port) {
+    const uint32_t whole = sendFrame_.GetSize();
+    const bool sent = whole == 0 || SendBuffer(sendFrame_, host, port) == whole;
+    sendFrame_.Clear();
+    return sent;
 }
 
 int CPacketChannel::SendRaw(const uint8_t* data, uint32_t length, const char* host, int32_t port) {

@@ -106,9 +106,14 @@ protected:
     uint32_t ownerThreadId_ = 0;
 
 private:
-    // The frame being sent, its block kept from one to the next; one sender
-    // at a time (the socket client's send lock).
+    // Sends what the message has gathered; true when all of it went out.
+    bool SendGathered(const char* host, int32_t port);
+
+    // One sender at a time (the socket client's send lock): the frame being
+    // sent, or while SendSegments runs the frames of its message gathered
+    // (up to 256 KiB a send); the block is kept from one to the next.
     CBuffer sendFrame_;
+    bool gathering_ = false;
 
     int OnMessageFragment(const uint8_t* body, const _tagFRAGMENT_HEAD& header, CSocketPeer& peer);
     int OnResponseFragment(const uint8_t* body, const _tagFRAGMENT_HEAD& header, CSocketPeer& peer);

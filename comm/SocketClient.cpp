@@ -21,9 +21,6 @@ constexpr uint32_t kThreadReadyWaitMs = 5100;
 // cut and handed on and the quit signal is looked at again, so a server that
 // keeps the socket full neither fills memory nor holds Shutdown up.
 constexpr uint32_t kBurstBytes = 256 * 1024;
-// The frames of one message leave in sends of up to this much rather than one
-// send per 4000-byte piece: on loopback each send wakes the server once.
-constexpr uint32_t kBatchBytes = 256 * 1024;
 // A request's response mostly comes within tens of microseconds. Looking for
 // it this long before sleeping saves the wake-up of a sleeping thread, which
 // costs about as much again; the caller is blocked in the request anyway.
@@ -168,7 +165,7 @@ void CSocketClient::ShutdownWait() {
 }
 
 int CSocketClient::IsConnected() {
-    return messageConnected_ || plat::IsSocketConnected(socket_) ? 1 : 0;
+    return plat::IsSocketConnected(socket_) ? 1 : 0;
 }
 
 void CSocketClient::BlockPeers() {
@@ -282,8 +279,17 @@ uint32_t CSocketClient::ReceiveAll(std::vector<CSocketPeer*>& received) {
         if (chunkSize <= 0) {
             break;
         }
-        chunk_.resize(static_cast<size_t>(chunkSize));
-        long got = Recv(socket_, chunk_.data(), static_cast<uint32_t>(chunkSize));
+        const auto size = static_cast<uint32_t>(chunkSize);
+        // Read straight behind what the peer holds; without a peer the bytes
+        // have nowhere to go.
+        uint8_t* room = nullptr;
+        if (peer != nullptr) {
+            room = peer->receiveBuffer.AppendRoom(size, 2 * kBurstBytes);
+        } else {
+            chunk_.resize(size);
+            room = chunk_.data();
+        }
+        long got = Recv(socket_, room, size);
         if (got == 0) {
             peerClosed_ = true;
             break;
@@ -295,16 +301,14 @@ uint32_t CSocketClient::ReceiveAll(std::vector<CSocketPeer*>& received) {
         const auto count = static_cast<uint32_t>(got);
         total += count;
         if (peer != nullptr) {
-            if (!InterceptReceived(*peer, chunk_.data(), count)) {
-                CBuffer& buffer = peer->receiveBuffer;
-                buffer.GrowAhead(buffer.GetSize() + count, 2 * kBurstBytes);
-                buffer.Append(chunk_.data(), count);
+            if (!InterceptReceived(*peer, room, count)) {
+                peer->receiveBuffer.Commit(count);
             }
             if (received.empty()) {
                 received.push_back(peer);
             }
         }
-        if (got < chunkSize) {
+        if (count < size) {
             break;  // drained for now; the next wait tells when more has come
         }
     }
@@ -336,19 +340,7 @@ int CSocketClient::OnFirstRead(CSocketPeer& peer) {
 int CSocketClient::SendSegments(CBuffer& pieces, int32_t responseExpected, int32_t crcFlag,
                                 const char* host, int32_t port, int32_t* serialOut) {
     plat::ScopedLock lock(sendLock_);
-    // One look at the connection serves the whole message, whose every
-    // fragment asks again.
-    messageConnected_ = plat::IsSocketConnected(socket_);
-    batching_ = true;
-    int sent =
-        CPacketChannel::SendSegments(pieces, responseExpected, crcFlag, host, port, serialOut);
-    batching_ = false;
-    messageConnected_ = false;
-    if (sent) {
-        sent = FlushBatch() ? 1 : 0;
-    }
-    batch_.Clear();  // what a failed message left is never sent
-    return sent;
+    return CPacketChannel::SendSegments(pieces, responseExpected, crcFlag, host, port, serialOut);
 }
 
 int CSocketClient::SendRaw(const uint8_t* data, uint32_t length, const char* host, int32_t port) {
@@ -361,28 +353,12 @@ uint32_t CSocketClient::SendBuffer(CBuffer& buffer, const char*, int32_t) {
     if (broken_) {
         return 0;
     }
-    if (batching_) {
-        batch_.GrowAhead(batch_.GetSize() + size, 2 * kBatchBytes);
-        batch_.Append(buffer.GetData(), size);
-        buffer.RemoveFront(size);
-        return batch_.GetSize() < kBatchBytes || FlushBatch() ? size : 0;
-    }
-    return SendNow(buffer);
-}
-
-uint32_t CSocketClient::SendNow(CBuffer& buffer) {
-    const uint32_t size = buffer.GetSize();
     size_t sent = plat::SendAll(socket_, buffer.GetData(), size, kSendStallMs, &quitWake_);
     buffer.RemoveFront(static_cast<uint32_t>(sent));
     if (sent != size) {
         BreakConnection();
     }
     return static_cast<uint32_t>(sent);
-}
-
-bool CSocketClient::FlushBatch() {
-    const uint32_t size = batch_.GetSize();
-    return broken_ ? false : SendNow(batch_) == size;
 }
 
 void CSocketClient::SpinForResponse(const CSocketPeer& peer, int32_t serial) {

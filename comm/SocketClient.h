@@ -118,9 +118,6 @@ protected:
 private:
     std::shared_ptr<CSocketPeer> PeerOrFirst(const char* host, int32_t port);
     void BreakConnection();
-    // Under sendLock_: the send loop proper, and the message's gathered frames.
-    uint32_t SendNow(CBuffer& buffer);
-    bool FlushBatch();
     // Waits a short while, awake, for the response to `serial` to be stored.
     void SpinForResponse(const CSocketPeer& peer, int32_t serial);
 
@@ -133,19 +130,13 @@ private:
     std::atomic<bool> broken_{false};  // the connection was broken; no more notices
     bool peerClosed_ = false;          // worker only
     bool receiveFailed_ = false;       // worker only
-    std::vector<uint8_t> chunk_;       // worker only: the read block, kept
+    std::vector<uint8_t> chunk_;       // worker only: reads that no peer takes
 
     std::atomic<int32_t> receivedTotal_{0};
     std::atomic<int32_t> readCount_{0};
     std::atomic<int32_t> inFlight_{0};
 
     plat::CriticalSection sendLock_;
-    // Guarded by sendLock_: while a message is sent its frames gather here.
-    bool batching_ = false;
-    CBuffer batch_;
-    // Set under sendLock_ while a message that found the connection up is
-    // sent; IsConnected then answers without asking the kernel.
-    std::atomic<bool> messageConnected_{false};
     plat::CriticalSection peerLock_;
     std::map<std::string, std::shared_ptr<CSocketPeer>> peers_;
 };
