@@ -4,6 +4,7 @@
 
 #include "comm/Buffer.h"
 #include "comm/ConnectionSettings.h"
+#include "comm/Crc32.h"
 #include "comm/Frame.h"
 #include "comm/PackFlags.h"
 #include "comm/Packager.h"
@@ -64,6 +65,22 @@ std::vector<uint8_t> BuildPacketFrames(const ServerScript& layers, uint32_t kind
     std::vector<uint8_t> out;
     AppendPacketFrames(layers, kind, serial, id, data, fragmentCounter, out);
     return out;
+}
+
+void RenumberFrames(std::vector<uint8_t>& frames, int32_t serial) {
+    constexpr size_t kSerial = kFramePrefixSize + 24;   // head word 6
+    constexpr size_t kCrcWords = kFramePrefixSize + 8;  // head words 2 and 3
+    for (size_t offset = 0; frames.size() - offset >= kFramePrefixSize + kFragmentOverhead;) {
+        uint8_t* frame = frames.data() + offset;
+        const size_t whole = kFramePrefixSize + ReadU32Le(frame);
+        WriteU32Le(frame + kSerial, static_cast<uint32_t>(serial));
+        WriteU32Le(frame + kCrcWords, 0);
+        WriteU32Le(frame + kCrcWords + 4, 0);
+        const uint32_t crc = Crc32Buffer(nullptr, frame, static_cast<uint32_t>(whole));
+        WriteU32Le(frame + kCrcWords, 1);
+        WriteU32Le(frame + kCrcWords + 4, crc);
+        offset += whole;
+    }
 }
 
 std::vector<uint8_t> ServerSession::PacketFrames(uint32_t kind, int32_t serial, uint32_t id,
@@ -283,6 +300,12 @@ bool GameServerPeer::OnFrame(ServerSession& session, uint8_t* body, int32_t fram
     if (head.kind != FRAGMENT_KIND_MESSAGE ||
         segmentLength != static_cast<uint32_t>(frameLength) - kFragmentOverhead) {
         return false;
+    }
+    if (script_.onRequestFrames) {
+        if (head.last) {
+            script_.onRequestFrames(session, head.serial);
+        }
+        return true;
     }
     if (head.index == 1) {
         message_.assign(kMsgContextSize, 0);

@@ -77,7 +77,15 @@ struct ServerScript {
     std::vector<uint8_t> serverGreeting;
     // Called for every request (the default answers as described above).
     std::function<void(ServerSession&, const ServerRequest&)> onRequest;
+    // When set, requests are neither reassembled, unpacked nor recorded:
+    // this is called at each request's last fragment with its serial (a
+    // server answering from prepared frames, for timing the client alone).
+    std::function<void(ServerSession&, int32_t serial)> onRequestFrames;
 };
+
+// Prepared frames of one response renumbered to answer `serial`, their CRCs
+// made anew.
+void RenumberFrames(std::vector<uint8_t>& frames, int32_t serial);
 
 class GameServerPeer {
 public:
