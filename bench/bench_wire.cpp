@@ -79,6 +79,7 @@ void PackAndFrame(const std::vector<uint8_t>& data, CBuffer& wire) {
 class BenchChannel : public CPacketChannel {
 public:
     BenchChannel() : CPacketChannel(kKey, 128, PACK_FLAG_AES, 0, 1, 4000) {}
+    using CPacketChannel::CutReceivedFrames;
     CSocketPeer peer;
     int64_t delivered = 0;
 

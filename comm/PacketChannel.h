@@ -35,6 +35,10 @@ public:
     virtual int SetPackParams(const uint8_t* key, uint32_t keyBits, uint32_t encryptFlags,
                               uint32_t compressFlags);
 
+protected:
+    // The pipeline steps: the worker and the send operations call them,
+    // subclasses may replace them.
+
     // --- receiving (worker thread) ---
 
     // The frame loop of the FD_READ handler for one peer: cuts, checks and
@@ -79,7 +83,6 @@ public:
     virtual int32_t Split(CBuffer& packed, CBuffer& pieces, int32_t maxSegment);
     virtual int32_t Decompose(CBuffer& pieces, CBuffer& packed, int32_t maxSegment);
 
-protected:
     // Supplied by the socket client.
     // The peer for host and port, else the first peer; null when none.
     virtual CSocketPeer* PeerForSend(const char* host, int32_t port) = 0;

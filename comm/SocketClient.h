@@ -74,6 +74,10 @@ public:
     int32_t GetReadCount() const { return readCount_.load(); }
     int32_t GetRequestsInFlight() const { return inFlight_.load(); }
 
+protected:
+    // The pipeline steps: the operations above and the worker call them,
+    // subclasses may replace them.
+
     // The connection set-up shared by CreateAndOpen and OpenConnected.
     virtual int Open(plat::SocketHandle socket, plat::WindowHandle ownerWindow,
                      uint32_t ownerThreadId, int32_t greetingMode, const uint8_t* hello,
@@ -108,7 +112,6 @@ public:
     // Greeting mode 1: the server's first bytes are its greeting, dropped.
     virtual int OnFirstRead(CSocketPeer& peer);
 
-protected:
     CSocketPeer* PeerForSend(const char* host, int32_t port) override;
     // A frame that cannot go out whole breaks the connection (it would
     // desynchronise the stream): the peers are blocked, the socket is shut

@@ -33,6 +33,18 @@ public:
         peer.responseEvent = std::make_unique<plat::Event>(true, false);
     }
 
+    // The pipeline steps the tests drive one by one.
+    using CPacketChannel::CutReceivedFrames;
+    using CPacketChannel::GetResponseWait;
+    using CPacketChannel::NotifyClosed;
+    using CPacketChannel::NotifyError;
+    using CPacketChannel::OnResponseComplete;
+    using CPacketChannel::ResetResponseWait;
+    using CPacketChannel::SendFragment;
+    using CPacketChannel::SendRaw;
+    using CPacketChannel::SendSegments;
+    using CPacketChannel::ValidateFrame;
+
     void SetOwner(plat::WindowHandle window, uint32_t thread) {
         ownerWindow_ = window;
         ownerThreadId_ = thread;
