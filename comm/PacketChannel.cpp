@@ -7,8 +7,8 @@
 namespace {
 
 // A message's frames leave in sends of up to this much rather than one send
-// per 4000-byte piece: on loopback every send wakes the receiver once, and a
-// 64 KB message would take 17 system calls on each side.
+// per 4000-byte piece: a 64 KB message took 17 sends, each a system call that
+// wakes the receiver.
 constexpr uint32_t kGatherBytes = 256 * 1024;
 
 // A WM_SOCKET_NOTIFY that can no longer reach its receiver frees its blocks.
@@ -301,7 +301,7 @@ int CPacketChannel::SendSegments(CBuffer& pieces, int32_t responseExpected, int3
         header.fragmentCounter = uint32_t(++peer->fragmentCounter);
         header.index += 1;
         header.last = size - offset - length <= 4 ? 1 : 0;
-        // A failed fragment fails the message; what has left stays sent.
+        // A failed fragment fails the message; frames that have left stay sent.
         sent = SendFragment(pieces.GetData(offset), length, header, crcFlag, host, port) != 0;
         offset += length;
     }

@@ -29,6 +29,15 @@ constexpr int64_t kResponseSpinUs = 100;
 constexpr int kInFlightWaits = 300;
 constexpr uint32_t kInFlightWaitMs = 10;
 
+// Tells the processor this thread is waiting for another, between looks.
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
 }  // namespace
 
 bool RegisterSocketWindowClass() {
@@ -369,7 +378,7 @@ void CSocketClient::SpinForResponse(const CSocketPeer& peer, int32_t serial) {
     const int64_t until = plat::PerfCounter() + plat::PerfFrequency() * kResponseSpinUs / 1000000;
     while (peer.storedResponseSerial.load(std::memory_order_acquire) != serial) {
         for (int i = 0; i < 32; ++i) {
-            __builtin_ia32_pause();
+            CpuRelax();
         }
         if (plat::PerfCounter() >= until) {
             return;

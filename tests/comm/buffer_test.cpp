@@ -124,3 +124,53 @@ TEST(Buffer, ContentPast4GiBFailsLikeAnAllocation) {
     EXPECT_THROW(buffer.Append("b", UINT32_MAX), std::bad_alloc);
     EXPECT_EQ(Content(buffer), "a");
 }
+
+TEST(Buffer, GrowAheadAtLeastDoublesUpToItsLimit) {
+    struct Case {
+        uint32_t capacity;  // before
+        uint32_t needed;
+        uint32_t limit;
+        uint32_t grown;  // capacity after
+    };
+    for (Case c : {Case{1024, 1025, 1 << 20, 2048}, Case{4096, 4097, 1 << 20, 8192},
+                   Case{4096, 20000, 1 << 20, 20480}, Case{4096, 4097, 6000, 6144},
+                   Case{4096, 9000, 6000, 9216}, Case{4096, 4000, 1 << 20, 4096}}) {
+        CBuffer buffer;
+        buffer.Grow(c.capacity);
+        buffer.Append("abc", 3);
+        buffer.GrowAhead(c.needed, c.limit);
+        EXPECT_EQ(buffer.GetCapacity(), c.grown) << c.capacity << " " << c.needed << " " << c.limit;
+        EXPECT_EQ(Content(buffer), "abc");
+    }
+}
+
+TEST(Buffer, SwapExchangesContentAndBlocks) {
+    CBuffer a;
+    CBuffer b;
+    a.Append("first", 5);
+    b.Grow(8192);
+    b.Append("second", 6);
+    const uint8_t* blockOfB = b.GetData();
+    a.Swap(b);
+    EXPECT_EQ(Content(a), "second");
+    EXPECT_EQ(a.GetData(), blockOfB) << "nothing copied";
+    EXPECT_EQ(a.GetCapacity(), 8192u);
+    EXPECT_EQ(Content(b), "first");
+    EXPECT_EQ(b.GetCapacity(), 1024u);
+}
+
+TEST(Buffer, AppendRoomThenCommitAddsWhatWasWrittenInPlace) {
+    CBuffer buffer;
+    buffer.Append("ab", 2);
+    uint8_t* room = buffer.AppendRoom(4096, 1 << 20);
+    ASSERT_GE(buffer.GetCapacity(), 2u + 4096u);
+    EXPECT_EQ(room, buffer.GetData(2));
+    EXPECT_EQ(Content(buffer), "ab") << "room is not content";
+    std::memcpy(room, "cde", 3);
+    buffer.Commit(3);
+    EXPECT_EQ(Content(buffer), "abcde");
+    buffer.Commit(0);
+    EXPECT_EQ(buffer.GetSize(), 5u);
+    buffer.Commit(UINT32_MAX);
+    EXPECT_EQ(buffer.GetSize(), buffer.GetCapacity()) << "never past the block";
+}

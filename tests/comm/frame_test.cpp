@@ -58,6 +58,27 @@ TEST(Frame, LayoutAndCrcOverTheWholeFrame) {
     EXPECT_EQ(ReadU32Le(body.data() + 8), 0u) << "words 2 and 3 are cleared by the check";
 }
 
+TEST(Frame, AppendedFramesAreThoseBuiltOneByOne) {
+    _tagFRAGMENT_HEAD head{};
+    head.kind = FRAGMENT_KIND_RESPONSE;
+    head.serial = 3;
+    const std::vector<uint8_t> segment(4000, 0x42);
+    CBuffer joined;
+    std::vector<uint8_t> expected;
+    for (uint32_t index = 1; index <= 3; ++index) {
+        head.index = index;
+        head.last = index == 3 ? 1 : 0;
+        for (bool withCrc : {true, false}) {
+            AppendFrame(head, segment.data(), index * 100, withCrc, joined);
+            CBuffer one;
+            BuildFrame(head, segment.data(), index * 100, withCrc, one);
+            expected.insert(expected.end(), one.GetData(), one.GetData() + one.GetSize());
+        }
+    }
+    EXPECT_EQ(std::vector<uint8_t>(joined.GetData(), joined.GetData() + joined.GetSize()),
+              expected);
+}
+
 TEST(Frame, AnyFlippedBitFailsTheCrcCheck) {
     const auto frame = MakeFrame(40, true);
     for (size_t bit = 0; bit < frame.size() * 8; ++bit) {

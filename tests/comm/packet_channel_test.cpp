@@ -465,6 +465,41 @@ TEST(PacketChannel, RequestsNumberMessagesAndAwaitTheirSerial) {
     EXPECT_EQ(got[1].context.serial, 2);
 }
 
+TEST(PacketChannel, AMessagesFramesLeaveTogetherAndAFailedMessageLeavesNothing) {
+    LoopChannel sender;
+    ASSERT_EQ(SendPacket(sender, 1, Pattern(9000)), 1);
+    EXPECT_EQ(sender.sends, 1) << "three frames, one send";
+    LoopChannel receiver;
+    ASSERT_EQ(receiver.Receive(Contents(sender.wire)), 1);
+    const auto got = TakeDelivered();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].data, Pattern(9000));
+
+    // A good piece, then one that claims more than follows it.
+    CBuffer pieces;
+    PackIntoPieces(2, Pattern(10), PACK_FLAG_AES, 0, pieces);
+    uint8_t length[4];
+    WriteU32Le(length, 50);
+    pieces.Append(length, 4);
+    pieces.Append("abc", 3);
+    LoopChannel failing;
+    EXPECT_EQ(failing.SendSegments(pieces, 0, 1, nullptr, 0), 0);
+    EXPECT_EQ(failing.wire.GetSize(), 0u) << "no half message on the wire";
+    EXPECT_EQ(SendPacket(failing, 3, Pattern(5)), 1) << "the next message is whole";
+    EXPECT_EQ(failing.sends, 1);
+}
+
+TEST(PacketChannel, MessagesAbove256KiBLeaveInSeveralSends) {
+    LoopChannel sender;
+    ASSERT_EQ(SendPacket(sender, 1, Pattern(600000)), 1);
+    EXPECT_EQ(sender.sends, 3);
+    LoopChannel receiver;
+    ASSERT_EQ(receiver.Receive(Contents(sender.wire)), 1);
+    const auto got = TakeDelivered();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].data, Pattern(600000));
+}
+
 TEST(PacketChannel, HelloIsSentUnframed) {
     LoopChannel channel;
     const uint8_t hello[3] = {'h', 'i', 0};

@@ -59,12 +59,14 @@ public:
 
     CSocketPeer peer;
     CBuffer wire;
+    int sends = 0;  // calls of SendBuffer
     bool connected = true;
 
 protected:
     CSocketPeer* PeerForSend(const char*, int32_t) override { return &peer; }
     int IsConnected() override { return connected ? 1 : 0; }
     uint32_t SendBuffer(CBuffer& buffer, const char*, int32_t) override {
+        ++sends;
         wire.Append(buffer.GetData(), buffer.GetSize());
         return buffer.GetSize();
     }
