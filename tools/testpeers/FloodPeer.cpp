@@ -4,13 +4,12 @@
 
 #include "comm/LittleEndian.h"
 #include "comm/PacketRecords.h"
+#include "tools/testpeers/Loopback.h"
 
 namespace testpeers {
 
 namespace {
 
-constexpr uint32_t kLoopback = 0x7F000001;
-constexpr uint32_t kHelloWaitMs = 3000;
 constexpr size_t kMaxHello = 1024;
 // Writes of at most this much, so reading the client stays interleaved.
 constexpr size_t kWriteStep = 1 << 20;
@@ -18,11 +17,7 @@ constexpr size_t kWriteStep = 1 << 20;
 }  // namespace
 
 FloodPeer::FloodPeer(FloodScript script) : script_(std::move(script)), scratch_(64 * 1024) {
-    listener_ = plat::ListenTcp(plat::Ipv4Endpoint{kLoopback, 0}, 16);
-    plat::Ipv4Endpoint local;
-    if (plat::LocalEndpoint(listener_, local)) {
-        port_ = local.port;
-    }
+    listener_ = ListenLoopback(port_);
     thread_.Start([this] { Serve(); });
 }
 
@@ -60,12 +55,12 @@ bool FloodPeer::Drain(plat::SocketHandle client, uint64_t& received) {
 void FloodPeer::Flood(plat::SocketHandle client) {
     if (script_.expectHello) {
         uint8_t prefix[4];
-        if (plat::RecvExact(client, prefix, 4, kHelloWaitMs, &stop_) != 4) {
+        if (plat::RecvExact(client, prefix, 4, kPeerWaitMs, &stop_) != 4) {
             return;
         }
         std::vector<uint8_t> hello(std::min<size_t>(ReadU32Le(prefix), kMaxHello));
         if (ReadU32Le(prefix) > kMaxHello ||
-            plat::RecvExact(client, hello.data(), hello.size(), kHelloWaitMs, &stop_) !=
+            plat::RecvExact(client, hello.data(), hello.size(), kPeerWaitMs, &stop_) !=
                 hello.size()) {
             return;
         }
