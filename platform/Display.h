@@ -42,6 +42,8 @@ struct DisplayPoint {
     friend bool operator==(const DisplayPoint&, const DisplayPoint&) = default;
 };
 
+enum class WindowState { kNormal, kMinimized, kMaximized };
+
 struct NativeWindowSpec {
     std::string title;    // GBK
     DisplayRect client;   // the client area in screen coordinates
@@ -70,6 +72,15 @@ public:
     // when the size changed.
     virtual void MoveNativeWindow(WindowHandle window, const DisplayRect& client) = 0;
     virtual void SetWindowTitle(WindowHandle window, const std::string& gbkTitle) = 0;
+    // Minimised, maximised or back to normal; a size message of that kind
+    // follows a change.
+    virtual void SetWindowState(WindowHandle window, WindowState state) = 0;
+    virtual WindowState GetWindowState(WindowHandle window) const = 0;
+    // Shows and raises the window and gives it the keyboard focus.
+    virtual void BringToFront(WindowHandle window) = 0;
+    // Draws the user's attention to the window (its task-bar entry) until
+    // switched off or the window is brought to the front.
+    virtual void FlashWindow(WindowHandle window, bool on) = 0;
     // The client area in screen coordinates; false without a native window.
     virtual bool GetClientRect(WindowHandle window, DisplayRect& client) const = 0;
     // The part of the screen that windows may cover.
@@ -92,6 +103,10 @@ public:
     virtual WindowHandle GetCapture() const = 0;
     // The pointer in screen coordinates.
     virtual DisplayPoint GetPointerPosition() const = 0;
+
+    // Where the text being typed is (client coordinates): the input
+    // method's composition window opens there.
+    virtual void SetTextCaret(WindowHandle window, const DisplayRect& caret) = 0;
 
     virtual void SetWindowCursor(WindowHandle window, CursorShape shape) = 0;
     // Raises (show) or lowers the process's cursor display count and answers

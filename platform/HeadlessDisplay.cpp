@@ -38,6 +38,7 @@ bool HeadlessDisplay::CreateNativeWindow(WindowHandle window, const NativeWindow
         return false;
     }
     Window& w = windows_[window];
+    zOrder_.push_back(window);
     w.spec = spec;
     w.input = std::make_unique<WindowInput>(window, spec.doubleClicks);
     w.frame.assign(size_t(spec.client.Width()) * spec.client.Height() * 4, 0);
@@ -51,6 +52,7 @@ bool HeadlessDisplay::CreateNativeWindow(WindowHandle window, const NativeWindow
 void HeadlessDisplay::DestroyNativeWindow(WindowHandle window) {
     std::lock_guard<std::mutex> guard(lock_);
     windows_.erase(window);
+    zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), window), zOrder_.end());
     for (WindowHandle* held : {&focus_, &capture_, &pointerWindow_, &grab_}) {
         if (*held == window) {
             *held = 0;
@@ -99,6 +101,70 @@ void HeadlessDisplay::SetWindowTitle(WindowHandle window, const std::string& gbk
     if (Window* w = Find(window)) {
         w->spec.title = gbkTitle;
     }
+}
+
+void HeadlessDisplay::SetWindowState(WindowHandle window, WindowState state) {
+    std::lock_guard<std::mutex> guard(lock_);
+    Window* w = Find(window);
+    if (w == nullptr || w->state == state) {
+        return;
+    }
+    w->state = state;
+    const uint64_t kind = state == WindowState::kMinimized   ? kSizeMinimized
+                          : state == WindowState::kMaximized ? kSizeMaximized
+                                                             : kSizeRestored;
+    // A minimised window has no client area to speak of.
+    const bool minimized = state == WindowState::kMinimized;
+    w->input->Resized(minimized ? 0 : w->spec.client.Width(),
+                      minimized ? 0 : w->spec.client.Height(), kind);
+}
+
+WindowState HeadlessDisplay::GetWindowState(WindowHandle window) const {
+    std::lock_guard<std::mutex> guard(lock_);
+    const Window* w = Find(window);
+    return w ? w->state : WindowState::kNormal;
+}
+
+void HeadlessDisplay::BringToFront(WindowHandle window) {
+    std::lock_guard<std::mutex> guard(lock_);
+    Window* w = Find(window);
+    if (w == nullptr) {
+        return;
+    }
+    w->flashing = false;
+    if (!w->spec.visible) {
+        w->spec.visible = true;
+        w->input->PaintNeeded();
+    }
+    zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), window), zOrder_.end());
+    zOrder_.push_back(window);
+    FocusLocked(window);
+}
+
+void HeadlessDisplay::FlashWindow(WindowHandle window, bool on) {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (Window* w = Find(window)) {
+        w->flashing = on;
+    }
+}
+
+bool HeadlessDisplay::IsFlashing(WindowHandle window) const {
+    std::lock_guard<std::mutex> guard(lock_);
+    const Window* w = Find(window);
+    return w != nullptr && w->flashing;
+}
+
+void HeadlessDisplay::SetTextCaret(WindowHandle window, const DisplayRect& caret) {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (Window* w = Find(window)) {
+        w->caret = caret;
+    }
+}
+
+DisplayRect HeadlessDisplay::TextCaret(WindowHandle window) const {
+    std::lock_guard<std::mutex> guard(lock_);
+    const Window* w = Find(window);
+    return w ? w->caret : DisplayRect{};
 }
 
 bool HeadlessDisplay::GetClientRect(WindowHandle window, DisplayRect& client) const {
@@ -258,14 +324,14 @@ HeadlessDisplay::Window* HeadlessDisplay::PointerTarget(const DisplayPoint& scre
             return w;
         }
     }
-    // The last made of the visible windows under the point is the top one.
-    Window* top = nullptr;
-    for (auto& [handle, w] : windows_) {
-        if (w.spec.visible && w.spec.client.Contains(screen.x, screen.y)) {
-            top = &w;
+    for (auto it = zOrder_.rbegin(); it != zOrder_.rend(); ++it) {
+        Window* w = Find(*it);
+        if (w->spec.visible && w->state != WindowState::kMinimized &&
+            w->spec.client.Contains(screen.x, screen.y)) {
+            return w;
         }
     }
-    return top;
+    return nullptr;
 }
 
 void HeadlessDisplay::MovePointer(WindowHandle window, int32_t x, int32_t y, uint32_t modifiers) {

@@ -41,6 +41,10 @@ public:
     void ShowNativeWindow(WindowHandle window, bool show) override;
     void MoveNativeWindow(WindowHandle window, const DisplayRect& client) override;
     void SetWindowTitle(WindowHandle window, const std::string& gbkTitle) override;
+    void SetWindowState(WindowHandle window, WindowState state) override;
+    WindowState GetWindowState(WindowHandle window) const override;
+    void BringToFront(WindowHandle window) override;
+    void FlashWindow(WindowHandle window, bool on) override;
     bool GetClientRect(WindowHandle window, DisplayRect& client) const override;
     DisplayRect WorkArea() const override;
     void Present(WindowHandle window, const PixelSurface& frame, const DisplayRect* rects,
@@ -51,6 +55,7 @@ public:
     void ReleaseCapture() override;
     WindowHandle GetCapture() const override;
     DisplayPoint GetPointerPosition() const override;
+    void SetTextCaret(WindowHandle window, const DisplayRect& caret) override;
     void SetWindowCursor(WindowHandle window, CursorShape shape) override;
     int ShowCursor(bool show) override;
 
@@ -62,6 +67,8 @@ public:
     std::vector<DisplayRect> TakePresentedRects(WindowHandle window);
     std::string Title(WindowHandle window) const;
     bool IsVisible(WindowHandle window) const;
+    bool IsFlashing(WindowHandle window) const;
+    DisplayRect TextCaret(WindowHandle window) const;
     CursorShape WindowCursor(WindowHandle window) const;
     int CursorCount() const;
     void SetWorkArea(const DisplayRect& area);
@@ -90,6 +97,9 @@ private:
         std::vector<uint8_t> frame;  // client width x height x 4
         std::vector<DisplayRect> presented;
         CursorShape cursor = CursorShape::kArrow;
+        WindowState state = WindowState::kNormal;
+        bool flashing = false;
+        DisplayRect caret;
     };
 
     Window* Find(WindowHandle window);
@@ -100,6 +110,7 @@ private:
 
     mutable std::mutex lock_;
     std::map<WindowHandle, Window> windows_;
+    std::vector<WindowHandle> zOrder_;  // bottom to top; a new window goes on top
     DisplayRect workArea_{0, 0, 1920, 1040};
     DisplayPoint pointer_;
     WindowHandle focus_ = 0;

@@ -210,6 +210,31 @@ TEST_F(DisplayTest, KeysTextAndWheelGoToTheFocusWindow) {
     EXPECT_EQ(display->GetFocus(), b);
 }
 
+TEST_F(DisplayTest, StateFrontFlashAndCaret) {
+    const WindowHandle low = Make({0, 0, 100, 100});
+    const WindowHandle high = Make({0, 0, 100, 100});
+    Take(low, true);
+    Take(high, true);
+    display->MovePointer(low, 10, 10);
+    EXPECT_EQ(Take(high).size(), 1u) << "the newer window lies on top";
+    display->FlashWindow(low, true);
+    EXPECT_TRUE(display->IsFlashing(low));
+    display->BringToFront(low);
+    EXPECT_FALSE(display->IsFlashing(low));
+    EXPECT_EQ(display->GetFocus(), low);
+    display->MovePointer(low, 11, 10);
+    EXPECT_EQ(Take(low).size(), 2u) << "focus, then the move";
+    display->SetWindowState(low, WindowState::kMinimized);
+    EXPECT_EQ(Take(low, true),
+              (std::vector<Posted>{{kMsgSize, kSizeMinimized, PointLParam(0, 0)}}));
+    EXPECT_EQ(display->GetWindowState(low), WindowState::kMinimized);
+    display->SetWindowState(low, WindowState::kNormal);
+    EXPECT_EQ(Take(low, true),
+              (std::vector<Posted>{{kMsgSize, kSizeRestored, PointLParam(100, 100)}}));
+    display->SetTextCaret(low, {5, 6, 7, 20});
+    EXPECT_EQ(display->TextCaret(low), (DisplayRect{5, 6, 7, 20}));
+}
+
 TEST_F(DisplayTest, CursorShapeAndDisplayCount) {
     const WindowHandle w = Make({0, 0, 10, 10});
     EXPECT_EQ(display->WindowCursor(w), CursorShape::kArrow);
