@@ -131,6 +131,18 @@ TEST(PictureDecodeTest, AnimatedGifKeepsItsFramesAndDelays) {
     }
 }
 
+TEST(PictureDecodeTest, AnimatedGifClearPixelsHaveNoAlpha) {
+    const std::vector<fixtures::GifFrame> frames = {{{0, 3, 0, 3, 0, 3}, 10},
+                                                    {{1, 1, 1, 1, 1, 1}, 10}};
+    OwnedRecord r;
+    ASSERT_EQ(Decode(fixtures::GifFile(3, 2, kPalette, frames, 3), ".gif", r), 1);
+    EXPECT_EQ(r.record.flags & (IMAGE_FLAG_ALPHA | IMAGE_FLAG_TRANSPARENT),
+              IMAGE_FLAG_ALPHA | IMAGE_FLAG_TRANSPARENT);
+    EXPECT_EQ(r.record.pixels[3], 255);
+    EXPECT_EQ(r.record.pixels[4 + 3], 0) << "the clear index";
+    EXPECT_EQ(r.record.pixels[24 + 4 + 3], 255) << "covered by the next frame";
+}
+
 TEST(PictureDecodeTest, PpsBlocksGoToTheirOwnCodec) {
     OwnedRecord src(fixtures::MakePicture({4, 3, 1, IMAGE_FLAG_ALPHA}));
     const Bytes block = EncodePpsImage(src.record, nullptr, PPS_TYPE_ZLIB);
