@@ -309,8 +309,8 @@ void PaintModuleGDI::FlushBitmap(const RasterRect* rects, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
         shown_[size_t(i)] = {rects[i].left, rects[i].top, rects[i].right, rects[i].bottom};
     }
-    plat::Display().Present(GetCore() ? GetCore()->GetWindowHandle() : 0,
-                            buffers_.FinishedView(), shown_.data(), shown_.size());
+    plat::Display().Present(GetCore() ? GetCore()->GetWindowHandle() : 0, buffers_.FinishedView(),
+                            shown_.data(), shown_.size());
 }
 
 void PaintModuleGDI::Present() {
