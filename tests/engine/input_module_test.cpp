@@ -211,6 +211,35 @@ TEST_F(InputTest, TextTypedIntoTheWindowReachesTheFocusObjectAsGbkBytes) {
     display->SetFocus(0);
 }
 
+TEST_F(InputTest, RightAndMiddleButtonsAndTheWheelThroughTheWindow) {
+    Recorder* r = Place(100, 100);
+    r->SetSelectable(true);
+    r->Listen({LUMAREX_EVENT_MBUTTON, LUMAREX_EVENT_WHEEL_UP, LUMAREX_EVENT_WHEEL_DOWN,
+               LUMAREX_EVENT_BUTTON_RELEASED});
+    const plat::WindowHandle w = engine.Window();
+    display->MovePointer(w, 100, 100);
+    display->PressButton(w, plat::MouseButton::kLeft, 100, 100);  // the focus
+    display->ReleaseButton(w, plat::MouseButton::kLeft, 100, 100);
+    display->SetFocus(w);
+    engine.PumpMessages();
+    Deliver();
+    r->codes.clear();
+    display->PressButton(w, plat::MouseButton::kRight, 100, 100);
+    display->ReleaseButton(w, plat::MouseButton::kRight, 100, 100);
+    display->PressButton(w, plat::MouseButton::kMiddle, 100, 100);
+    display->ReleaseButton(w, plat::MouseButton::kMiddle, 100, 100);
+    display->TurnWheel(w, 100, 100, plat::kWheelDelta);
+    display->TurnWheel(w, 100, 100, -plat::kWheelDelta);
+    engine.PumpMessages();
+    Deliver();
+    EXPECT_EQ(r->codes,
+              (Codes{LUMAREX_EVENT_RBUTTON_DOWN, LUMAREX_EVENT_RBUTTON_UP, LUMAREX_EVENT_RCLICK,
+                     LUMAREX_EVENT_BUTTON_RELEASED, LUMAREX_EVENT_MBUTTON, LUMAREX_EVENT_MBUTTON,
+                     LUMAREX_EVENT_WHEEL_UP, LUMAREX_EVENT_WHEEL_DOWN}));
+    display->SetFocus(0);
+    engine.PumpMessages();
+}
+
 TEST_F(InputTest, FocusGoesToTheSelectableAncestorWithItsFlag) {
     Recorder* field = Place(100, 100);
     field->SetSelectable(true);
