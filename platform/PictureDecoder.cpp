@@ -1,11 +1,14 @@
 #include "platform/PictureDecoder.h"
 
+#include "platform/GifDecoder.h"
+
 #include <FreeImage.h>
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace plat {
 namespace {
@@ -34,7 +37,7 @@ FREE_IMAGE_FORMAT LibraryFormat(PictureFormat format) {
         case PictureFormat::kPng:
             return FIF_PNG;
         case PictureFormat::kIco:
-            return FIF_ICO;
+            return FIF_UNKNOWN;  // the library's icon reader trusts sizes a damaged file gives
         case PictureFormat::kTiff:
             return FIF_TIFF;
         case PictureFormat::kTga:
@@ -44,21 +47,18 @@ FREE_IMAGE_FORMAT LibraryFormat(PictureFormat format) {
         case PictureFormat::kWbmp:
             return FIF_WBMP;
         case PictureFormat::kMng:
-            return FIF_MNG;
+            return FIF_UNKNOWN;  // the library's MNG reader sizes its buffers from unchecked chunks
         case PictureFormat::kWmf:
             return FIF_UNKNOWN;  // no decoder for metafiles
     }
     return FIF_UNKNOWN;
 }
 
-// Load flags: pixels as stored (no gamma correction), icons with their
-// masks as alpha.
+// Load flags: pixels as stored (no gamma correction).
 int LoadFlags(FREE_IMAGE_FORMAT fif) {
     switch (fif) {
         case FIF_PNG:
             return PNG_IGNOREGAMMA;
-        case FIF_ICO:
-            return ICO_MAKEALPHA;
         default:
             return 0;
     }
@@ -104,9 +104,6 @@ bool SizeAllowed(uint64_t width, uint64_t height, uint64_t frames, uint64_t byte
 
 uint32_t Get16Le(const uint8_t* p) {
     return uint32_t(p[0] | p[1] << 8);
-}
-uint32_t Get32Be(const uint8_t* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
 
 // The logical screen and every frame of a GIF, walked block by block.
@@ -194,36 +191,6 @@ bool CheckWbmpSizes(const uint8_t* d, size_t n, std::string& reason) {
     return true;
 }
 
-// The MNG header and every embedded PNG header; JPEG-coded frames are not
-// read (their sizes sit inside the JPEG streams).
-bool CheckMngSizes(const uint8_t* d, size_t n, std::string& reason) {
-    static const uint8_t kSignature[8] = {0x8A, 'M', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (n < 8 || std::memcmp(d, kSignature, 8) != 0) {
-        reason = "not an MNG";
-        return false;
-    }
-    for (size_t pos = 8; pos + 8 <= n;) {
-        const uint64_t len = Get32Be(d + pos);
-        const uint8_t* type = d + pos + 4;
-        if (std::memcmp(type, "JHDR", 4) == 0) {
-            reason = "JPEG-coded MNG frames are not read";
-            return false;
-        }
-        if (std::memcmp(type, "MHDR", 4) == 0 || std::memcmp(type, "IHDR", 4) == 0) {
-            if (len < 8 || pos + 16 > n ||
-                !SizeAllowed(Get32Be(d + pos + 8), Get32Be(d + pos + 12), 1, 4)) {
-                reason = "MNG frame size missing or too large";
-                return false;
-            }
-        }
-        if (std::memcmp(type, "MEND", 4) == 0) {
-            break;
-        }
-        pos += 12 + len;
-    }
-    return true;
-}
-
 struct MultiDeleter {
     void operator()(FIMULTIBITMAP* multi) const { FreeImage_CloseMultiBitmap(multi); }
 };
@@ -277,8 +244,6 @@ bool CheckSizes(FREE_IMAGE_FORMAT fif, const uint8_t* data, size_t length, std::
             return CheckGifSizes(data, length, reason);
         case FIF_WBMP:
             return CheckWbmpSizes(data, length, reason);
-        case FIF_MNG:
-            return CheckMngSizes(data, length, reason);
         case FIF_TIFF:
             return CheckTiffPages(data, length, reason);
         default:
@@ -359,13 +324,19 @@ void AppendIndexedFrame(FIBITMAP* dib, const DecodedPicture& pic, const uint8_t 
                         std::vector<uint8_t>& pixels) {
     const unsigned bpp = FreeImage_GetBPP(dib);
     const uint32_t w = uint32_t(pic.width), h = uint32_t(pic.height);
+    const size_t step = pic.alpha ? 2 : 1;
+    // Grown once for the whole frame: pictures can be large, and a push per
+    // pixel costs far more than the decoding itself.
+    const size_t start = pixels.size();
+    pixels.resize(start + size_t(w) * h * step);
+    uint8_t* out = pixels.data() + start;
     for (uint32_t r = 0; r < h; ++r) {
         const BYTE* row = FreeImage_GetScanLine(dib, int(h - 1 - r));  // rows from the bottom
-        for (uint32_t c = 0; c < w; ++c) {
+        for (uint32_t c = 0; c < w; ++c, out += step) {
             const uint8_t index = IndexAt(row, c, bpp);
-            pixels.push_back(index);
+            out[0] = index;
             if (pic.alpha) {
-                pixels.push_back(alphaOf[index]);
+                out[1] = alphaOf[index];
             }
         }
     }
@@ -373,12 +344,17 @@ void AppendIndexedFrame(FIBITMAP* dib, const DecodedPicture& pic, const uint8_t 
 
 void AppendColourFrame(FIBITMAP* dib32, bool alpha, uint32_t w, uint32_t h,
                        std::vector<uint8_t>& pixels) {
+    const size_t start = pixels.size();
+    pixels.resize(start + size_t(w) * h * 4);
+    uint8_t* out = pixels.data() + start;
     for (uint32_t r = 0; r < h; ++r) {
         const BYTE* row = FreeImage_GetScanLine(dib32, int(h - 1 - r));
-        for (uint32_t c = 0; c < w; ++c) {
+        for (uint32_t c = 0; c < w; ++c, out += 4) {
             const BYTE* p = row + 4 * c;
-            pixels.insert(pixels.end(), {p[FI_RGBA_BLUE], p[FI_RGBA_GREEN], p[FI_RGBA_RED],
-                                         alpha ? p[FI_RGBA_ALPHA] : uint8_t(255)});
+            out[0] = p[FI_RGBA_BLUE];
+            out[1] = p[FI_RGBA_GREEN];
+            out[2] = p[FI_RGBA_RED];
+            out[3] = alpha ? p[FI_RGBA_ALPHA] : uint8_t(255);
         }
     }
 }
@@ -502,6 +478,16 @@ bool DecodePicture(const uint8_t* data, size_t length, PictureFormat format, Dec
     std::string reason;
     if (!CheckSizes(fif, data, length, reason)) {
         return refuse(reason);
+    }
+    if (fif == FIF_GIF) {
+        // giflib, not the library's own GIF reader, which writes past its
+        // frames on damaged streams.
+        DecodedPicture pic;
+        if (!DecodeGif(data, length, pic, reason)) {
+            return refuse(reason);
+        }
+        out = std::move(pic);
+        return true;
     }
     const Memory memory = OpenMemory(data, length);
     if (!memory) {

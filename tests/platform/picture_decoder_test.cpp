@@ -42,10 +42,6 @@ TEST(PictureDecoderTest, SizesAreCheckedBeforeAnythingIsAllocated) {
         bigGifFrame[at + 1] = 0xEA;
     }
     const Bytes bigWbmp = {0, 0, 0x8F, 0xFF, 0x7F, 0x8F, 0xFF, 0x7F, 0};
-    Bytes mngWithJpeg = {0x8A, 'M', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    fixtures::PutBig32(mngWithJpeg, 16);
-    mngWithJpeg.insert(mngWithJpeg.end(), {'J', 'H', 'D', 'R'});
-    mngWithJpeg.resize(mngWithJpeg.size() + 20, 0);
     Bytes bigPng = fixtures::RgbaPng(Bytes(4, 0).data(), 1, 1);
     bigPng[16] = 0x7F;  // width 0x7F000001
 
@@ -58,7 +54,6 @@ TEST(PictureDecoderTest, SizesAreCheckedBeforeAnythingIsAllocated) {
         {"gif frame", bigGifFrame, PictureFormat::kGif},
         {"wbmp", bigWbmp, PictureFormat::kWbmp},
         {"wbmp extension header", Bytes{0, 0x80, 1, 1, 0}, PictureFormat::kWbmp},
-        {"mng of jpeg frames", mngWithJpeg, PictureFormat::kMng},
         {"png", bigPng, PictureFormat::kPng},
         {"empty", Bytes{}, PictureFormat::kPng},
         {"metafile", Bytes{1, 2, 3}, PictureFormat::kWmf},
@@ -72,7 +67,36 @@ TEST(PictureDecoderTest, SizesAreCheckedBeforeAnythingIsAllocated) {
         EXPECT_TRUE(pic.pixels.empty());
     }
     EXPECT_FALSE(plat::CanDecodePictureFormat(PictureFormat::kWmf));
-    EXPECT_TRUE(plat::CanDecodePictureFormat(PictureFormat::kMng));
+}
+
+// Damaged files that the picture library's own readers mishandled (heap
+// damage, allocations sized from garbage) are refused or decoded safely.
+TEST(PictureDecoderTest, DamagedFilesFoundByFuzzingAreHandledSafely) {
+    // A 2 x 2 animation whose LZW streams yield more pixels than the frames hold.
+    Bytes overlongFrames = fixtures::GifFile(2, 2, {}, {{{0, 0, 0, 0}, 0}, {{1, 1, 1, 1}, 0}});
+    overlongFrames.pop_back();  // the trailer
+    for (int k = 0; k < 2; ++k) {
+        const Bytes frame = {0x21, 0xF9, 4, 4, 0, 0, 0, 0, 0x2C, 0,    0,    0,    0,    2,
+                             0,    2,    0, 0, 8, 7, 0, 1, 4,    0x10, 0x10, 0x20, 0x20, 0};
+        overlongFrames.insert(overlongFrames.end(), frame.begin(), frame.end());
+    }
+    overlongFrames.push_back(0x3B);
+    // An icon directory whose entry claims a negative size.
+    const Bytes icon = {0, 0, 1, 0, 1, 0, 0x54, 0xF9, 0xFF, 0xFF, 1, 0x12,
+                        0, 0, 0, 0, 0, 0, 0,    0,    0,    0,    0, 0};
+    // An MNG whose first chunk claims 2 GiB.
+    const Bytes mng = {0x8A, 'M',  'N',  'G',  '\r', '\n', 0x1A, '\n', 0x8A, 'M', 'N', 'G',
+                       '\r', '\n', 0x1A, '\n', 0,    0,    2,    0,    0,    0,   0,   0};
+    DecodedPicture pic;
+    std::string error;
+    if (Decode(overlongFrames, PictureFormat::kGif, pic, error)) {
+        EXPECT_EQ(pic.width, 2);
+        EXPECT_EQ(pic.pixels.size(), size_t(pic.frameCount) * 2 * 2 * 4);
+    }
+    EXPECT_FALSE(Decode(icon, PictureFormat::kIco, pic, error));
+    EXPECT_FALSE(Decode(mng, PictureFormat::kMng, pic, error));
+    EXPECT_FALSE(plat::CanDecodePictureFormat(PictureFormat::kIco));
+    EXPECT_FALSE(plat::CanDecodePictureFormat(PictureFormat::kMng));
 }
 
 }  // namespace
