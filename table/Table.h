@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -19,12 +20,14 @@
 
 #include "comm/Buffer.h"
 #include "platform/Sync.h"
+#include "table/ResultBlock.h"
 #include "table/TableRoom.h"
 #include "table/TableUser.h"
 
 namespace AIEngine {
 class Card;
 }
+struct TableRecordValue;  // one value of a record line
 
 inline constexpr int32_t kMaxChairs = 8;
 inline constexpr int32_t kRoomSettingsWords = 61;
@@ -373,6 +376,83 @@ public:
     virtual std::string CardsToText(const int32_t* ids, int32_t count);
     virtual std::string IntsToText(const int32_t* values, int32_t count);
 
+
+    // --- settlement and results (TableSettlement.cpp, TableResultRecords.cpp) ---
+    // Blocks are word arrays (ResultBlock.h); `a` and `b` are room words
+    // the table does not read.
+    virtual int32_t FillGameResult(int32_t* block, int32_t a, int32_t winner);
+    virtual int32_t CalcScores(int32_t* block, int32_t a, int32_t winner, int32_t* scores);
+    virtual int32_t IsBankerSide(int32_t winner);
+    virtual int32_t CalcNewLevels(const int32_t* oldScores, const int32_t* changes, int32_t* out);
+    virtual void FillLevelNames(int32_t* block, int32_t a, const LevelNameMap& levelMap);
+    virtual int32_t FillEnterInfo(int32_t* block, int32_t a, int32_t winner);
+    virtual int64_t ClampLosses(const int32_t* holdings, int32_t* changes);
+    virtual int64_t CalcCutByMode(int32_t* changes, int32_t* cuts);
+    virtual int64_t CalcProportionalCut(const int32_t* holdings, int32_t* remaining, int32_t a,
+                                        int32_t* cuts);
+    virtual int32_t CheckResultTotal(int32_t* changes, int32_t* cuts, int64_t totalCut);
+    virtual void UpdatePlayersAfterGame(const int32_t* block);
+    virtual void ClearPlayerResults(int32_t* block);
+    virtual int32_t FillPlayerResults(const int32_t* block, int32_t b, int32_t* records);
+    virtual int32_t CalcTimeCost(int32_t* seconds, int32_t* minutes);
+    virtual int32_t CalcScoreFactors(int32_t* block, int32_t a, int32_t* scoreChanges,
+                                     int32_t* depositChanges);
+    virtual void ApplyLossReliefIfOn(int32_t* block, int32_t a, int32_t* changes);
+    virtual void FillLevels(int32_t* block);
+    virtual int32_t CalcDepositChange(int32_t chair, int32_t points, int32_t* fee);
+    virtual int32_t SplitAmount(int32_t chair, int32_t from, int32_t amount);
+    virtual int32_t BuildGameResults(int32_t* block, int32_t a, int32_t winner, int32_t clearFlag,
+                                     const LevelNameMap& levelMap);
+    virtual int32_t FillResultsHeader(const int32_t* block, int32_t b, int32_t c, int32_t code,
+                                      int32_t* header, int32_t* records);
+    virtual void AddPlayerScores(const int32_t* records);
+    // Takes over the room's answer to the pending result; `pendingBlock`
+    // becomes the pending result when given.
+    virtual int32_t ApplyResultReply(const int32_t* reply, int32_t replyWords,
+                                     const LevelNameMap& levelMap);
+    virtual int32_t FillPlayerResult(const LeaverResultRequest& request);
+    virtual int32_t FillOneResult(const int32_t* result, int32_t a, int32_t b, int32_t chair,
+                                  int32_t code, int32_t* header, int32_t* record);
+    virtual void AddPlayerScore(const int32_t* record);
+    virtual int32_t FillPresentResults(const int32_t* block, int32_t b, int32_t c, int32_t code,
+                                       int32_t* header, int32_t* records);
+    virtual int32_t FillPlayerResultRecords(const int32_t* block, int32_t b, int32_t* records);
+    virtual void FillAbsentMask(int32_t* block);
+    virtual int32_t ClampNonNegative(int32_t a, int32_t* p);
+    virtual int32_t CalcFeeMode6(int32_t holding, int32_t* change, int32_t* cut);
+    virtual int32_t CalcCutMode7(int32_t holding, int32_t* remaining, int32_t a, int32_t* cut);
+    virtual int32_t CheckPairTotal(int32_t* p, int32_t* q);
+    // Loss relief (TableLossRelief.cpp): off in these classes.
+    virtual void ApplyLossRelief(int32_t* block, int32_t a, int32_t* changes);
+    virtual int32_t CalcLossRelief(int32_t loss);
+    // chance, then up to three tiers and their relief percents; answers the count of values.
+    virtual int32_t GetLossReliefOdds(int32_t* odds, int32_t count);
+    virtual int32_t FillLossRelief(int32_t* ids, int32_t* amounts);
+    virtual std::string GetSeatName(int32_t chair);
+    // Keeps a copy of a result block until the room answers it.
+    void SetPendingResult(const int32_t* block, int32_t words, int32_t chair);
+
+    // --- game record (TableRecord.cpp) ---
+    virtual void WriteRecordHeader(TableRoom* room);
+    virtual void FlushRecordFile();
+    virtual void SetRecordExtra(int32_t a, const uint8_t* source, int32_t b);
+    virtual void WriteRecordScores(int32_t a, const int32_t* count, const int32_t* results);
+    // The record lines written since the last reset.
+    std::string RecordText() const { return m_recordText.str(); }
+    uint32_t RecordFlags() const { return m_recordFlags; }
+    // The eight forms of the line writer.
+    void WriteRecord(uint32_t lineFlags, const char* key, const std::string& text);
+    void WriteRecord(uint32_t lineFlags, const char* key, int32_t n, const std::string& text);
+    void WriteRecord(uint32_t lineFlags, const char* key, int32_t n);
+    void WriteRecord(uint32_t lineFlags, const char* key, int32_t n1, int32_t n2);
+    void WriteRecord(uint32_t lineFlags, const char* key, int32_t n1, int32_t n2, int32_t n3);
+    void WriteRecord(uint32_t lineFlags, const char* key, int32_t n1, int32_t n2, int32_t n3,
+                     int32_t n4);
+    void WriteRecord(uint32_t lineFlags, const char* key, int32_t n, const int32_t* cards,
+                     int32_t count);
+    void WriteRecord(uint32_t lineFlags, const char* key, int32_t n, const int32_t* cards,
+                     int32_t count, int32_t m);
+
     // Read access for the layers above and for tests.
     int32_t RoomId() const { return m_roomId; }
     int32_t TableNo() const { return m_tableNo; }
@@ -392,6 +472,14 @@ public:
     int32_t GetChairUserFlags(int32_t chair) const;
     void SetChairTypeFlags(int32_t chair, int32_t flags);
     int32_t GetChairTypeFlags(int32_t chair) const;
+    // The chair flags of the hand (TableChairFlag, 0x10/0x20 automatic play);
+    // cleared by every reset.
+    void SetChairFlagBits(int32_t chair, int32_t bits, bool on);
+    int32_t GetChairFlags(int32_t chair) const;
+    int32_t BaseScore() const { return m_baseScore; }
+    int32_t BaseDeposit() const { return m_baseDeposit; }
+    int32_t ResultMode() const { return m_resultMode; }
+    bool IsDepositGame() const { return m_startAdmission[1] != 0; }
     // How the room stores a looker-on: in the user map and in the lookers-on
     // map of the chair it watches (a valid chair). Returns the looker count.
     int32_t AddLooker(TableUser* user, int32_t chair);
@@ -404,6 +492,14 @@ public:
     bool OwnerChanged() const { return m_ownerChanged != 0; }
 
 protected:
+    int64_t SumInts64(const int32_t* values);  // over the chair count
+    void WriteRecordLine(uint32_t lineFlags, const char* key,
+                         std::initializer_list<TableRecordValue> values);
+    void WriteBaseRecordHeader();
+    void WriteUserRecordLines(TableRoom* room, bool withSex);
+    int64_t Mode6Fee(int64_t change);
+    void WritePlayerRecord(const int32_t* block, int32_t chair, int32_t* record,
+                           bool withResultWords);
     // The per-chair value, or 0 for a chair outside the table's arrays.
     static bool InChairRange(int32_t chair) { return chair >= 0 && chair < kMaxChairs; }
     bool AllChairsHaveUserFlag(int32_t flag, bool seatedOnly);

@@ -133,7 +133,7 @@ int32_t CTable::CalcLevelValue(int32_t score, int32_t scale) {
 }
 
 int32_t CTable::SumPerChair(const int32_t* values) {
-    return values != nullptr ? SumInts(values, m_chairCount) : 0;
+    return values != nullptr ? SaturateToInt32(SumInts64(values)) : 0;
 }
 
 void CTable::SetExtraValue(int32_t value) {

@@ -30,3 +30,8 @@ void CopyIdText(const std::map<int32_t, Record>& records, int32_t id, char* out,
         CopyTextToField(out, size, found->second.text);
     }
 }
+
+// printf into a text sized by a first pass; a length of 0 or less gives the
+// empty text.
+std::string FormatStdString(const char* format, int32_t a);
+std::string FormatStdString(const char* format, int32_t a, int32_t b, int32_t c);
