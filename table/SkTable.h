@@ -11,6 +11,7 @@
 #include "table/CardRules.h"
 #include "table/CardUnits.h"
 #include "table/Table.h"
+#include "table/TableRequests.h"
 
 // One card of a hand record: where the card is and in which throw.
 struct CardEntry {
@@ -81,6 +82,50 @@ public:
     // Bit 0x1 counts wild cards apart from their rank.
     void SetGameFlags(int32_t flags) { m_gameFlags = flags; }
     std::string CardsToText(const int32_t* ids, int32_t count) override;
+
+    // --- bidding and the hooks of a hand (SkTableHooks.cpp) ---
+    // Records a bid and decides the banker once the bidding is over: 0 when
+    // refused (bid records full, a chair outside the table), else 1; sets
+    // *finished to 1 when the bidding ended.
+    virtual int32_t OnAuctionBanker(const _tagAUCTION_REQUEST& request, int32_t* finished);
+    virtual int32_t OnAuctionFinished();
+    virtual int32_t Stub302() { return 1; }
+    // The bid that won the hand.
+    virtual int32_t WinningBid() { return m_auctionValue; }
+    int32_t ChooseFirstChair() override;
+    int32_t ChooseBankerChair(TableUser* starter, int32_t b) override;
+    int32_t SetPlaying() override;
+    int32_t SetWaiting() override;
+    virtual int32_t EnterPlayStatus();
+    // Applies a validated throw; the card-game table only marks the play.
+    virtual int32_t OnCardsThrown(const _tagCARDS_THROW& cardsThrow);
+    // Whether the requesting chair may pass now.
+    virtual int32_t IsCurrentThrower(const _tagPASS_REQUEST& request);
+    virtual int32_t GetSecondPrevChair(int32_t chair);
+    virtual int32_t IsKnownEventId(int32_t code);
+    int32_t FillTableInfo(void* buffer, int32_t length, int32_t chair, int32_t noCards) override;
+    int32_t FillStartData(void* buffer, int32_t length, int32_t chair, int32_t noCards) override;
+    virtual void FillTableState(void* buffer, int32_t length);
+    int32_t GetEnterGameInfoSize() override { return 1096; }
+    int32_t FillEnterGameInfo(void* buffer, int32_t length) override;
+    int32_t GetGameResultSize() override { return 456; }
+    virtual int32_t MoveCard(int32_t from, int32_t to, int32_t cardId);
+    // The ids of the chair's hand, at most `capacity`; none in this table.
+    virtual int32_t GetChairCards(int32_t chair, int32_t* out, int32_t capacity);
+    int32_t BidCount() const { return m_bidCount; }
+    const BidRecord& BidAt(int32_t i) const { return m_bidRecords[i]; }
+
+    // --- action notices and the record (SkTableRecord.cpp) ---
+    void WriteRecordHeader(TableRoom* room) override;
+    virtual void NotifyAuction(TableRoom* room, const _tagAUCTION_REQUEST& request);
+    virtual void NotifyAutoAuction(TableRoom* room, const _tagAUCTION_REQUEST& request);
+    virtual void NotifyBanker(TableRoom* room);
+    virtual void NotifyThrow(TableRoom* room, const _tagCARDS_THROW& cardsThrow);
+    virtual void NotifyPass(TableRoom* room, const _tagPASS_REQUEST& pass);
+    virtual void NotifyAutoThrow(TableRoom* room, const _tagCARDS_THROW& cardsThrow);
+    virtual void NotifyAutoPass(TableRoom* room, const _tagPASS_REQUEST& pass);
+    // Kind 1: card letters of the list; kind 2: its ids joined by ","; else empty.
+    std::string ValueListToText(int32_t kind, const int32_t* values, int32_t count);
 
     // --- hand data hooks (the dig-pit table keeps a hand record) ---
     virtual int32_t DealCardToChair(int32_t chair);
@@ -190,6 +235,13 @@ public:
                               int32_t sourceLength, int32_t rank, int32_t n, int32_t suit);
 
 protected:
+    // Hands one action to the room (when there is one).
+    void SendAction(TableRoom* room, int32_t chair, int32_t type, std::string data, int32_t flag);
+    void SendAuction(TableRoom* room, const _tagAUCTION_REQUEST& request, bool isAuto);
+    void SendThrow(TableRoom* room, const _tagCARDS_THROW& cardsThrow, bool isAuto);
+    void SendPass(TableRoom* room, const _tagPASS_REQUEST& pass, bool isAuto);
+    void WriteThrowLine(const char* key, const _tagCARDS_THROW& cardsThrow);
+
     // Runs the recogniser of one kind of this table's set (nothing for any
     // other kind); the recognisers are virtual, so a game's own readings apply.
     void RecogniseKind(int32_t kind, const int32_t* cards, int32_t count, int32_t valid,

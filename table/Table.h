@@ -492,6 +492,12 @@ public:
     bool OwnerChanged() const { return m_ownerChanged != 0; }
 
 protected:
+    // Steps of the start check that the tables share; 0 when admitted so far.
+    static int32_t RefuseStart(int32_t* outChair, int32_t code, int32_t chair);
+    int32_t CheckStartPresence(int32_t* outChair, int32_t minimumPresent);
+    int32_t CheckStartDeposits(int32_t* outChair, int32_t minimumDeposit);
+    int32_t CheckStartScores(int32_t* outChair, int32_t minimumScore, int32_t maximumScore,
+                             int32_t maximumHands);
     int64_t SumInts64(const int32_t* values);  // over the chair count
     void WriteRecordLine(uint32_t lineFlags, const char* key,
                          std::initializer_list<TableRecordValue> values);

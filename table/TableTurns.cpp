@@ -31,27 +31,22 @@ uint64_t SecondsToMs(int32_t seconds) {
 
 // ---------------------------------------------------------------- admission
 
-int32_t CTable::CheckStartGame(int32_t* outChair, int32_t startTime, int32_t startArgument,
-                               int32_t stakeBase, int32_t minimumDeposit, int32_t feePerHundred,
-                               int32_t lossCap, int32_t feePercent, int32_t winLimit,
-                               int32_t cutMode, int32_t cutAmount, int32_t stakeCap,
-                               int32_t timeCostLimit, int32_t baseScoreArgument,
-                               int32_t minimumScore, int32_t maximumScore, int32_t maximumHands,
-                               int32_t maximumGameBoutIndex, int32_t minimumPresent,
-                               int32_t proportionalRate, int32_t proportionalThreshold) {
-    auto refuse = [outChair](int32_t code, int32_t chair) {
-        if (outChair != nullptr && chair >= 0) {
-            *outChair = chair;
-        }
-        return code;
-    };
+// The refusal of a start: the code, with the chair it concerns when there is one.
+int32_t CTable::RefuseStart(int32_t* outChair, int32_t code, int32_t chair) {
+    if (outChair != nullptr && chair >= 0) {
+        *outChair = chair;
+    }
+    return code;
+}
 
-    // 1. Who must be present.
+// Who must be present, and the admission flags over every chair or over the
+// seated ones. 0 when admitted so far.
+int32_t CTable::CheckStartPresence(int32_t* outChair, int32_t minimumPresent) {
     const bool everyChairCounts = !IsRankedGame() || AnyChairHasType2();
     if (everyChairCounts) {
         for (int32_t c = 0; c < m_chairCount; ++c) {
             if (m_chairPlayers[c] == nullptr) {
-                return refuse(kStartRefusedChairs, c);
+                return RefuseStart(outChair, kStartRefusedChairs, c);
             }
         }
     } else {
@@ -60,15 +55,65 @@ int32_t CTable::CheckStartGame(int32_t* outChair, int32_t startTime, int32_t sta
             present += m_chairPlayers[c] != nullptr && (m_chairFlags[c] & kChairPresent) != 0;
         }
         if (present < minimumPresent) {
-            return refuse(kStartRefusedChairs, -1);
+            return RefuseStart(outChair, kStartRefusedChairs, -1);
         }
     }
-
-    // 2. Admission flags, over every chair or over the seated ones.
     const bool seatedOnly = !everyChairCounts;
     m_startAdmission[0] = AllChairsHaveUserFlag(0x2, seatedOnly) ? 1 : 0;
     m_startAdmission[1] = AllChairsHaveUserFlag(0x4, seatedOnly) ? 1 : 0;
     m_startAdmission[2] = AllChairsHaveUserFlag(0x4000, seatedOnly) ? 1 : 0;
+    return 0;
+}
+
+// A seated, not offline player below the minimum deposit.
+int32_t CTable::CheckStartDeposits(int32_t* outChair, int32_t minimumDeposit) {
+    for (int32_t c = 0; c < m_chairCount; ++c) {
+        if (IsSeatedOnline(c) && m_chairPlayers[c]->deposit < minimumDeposit) {
+            return RefuseStart(outChair, kStartRefusedDeposit, c);
+        }
+    }
+    return 0;
+}
+
+// Score bounds, then one more hand for every seated player, refused or not.
+int32_t CTable::CheckStartScores(int32_t* outChair, int32_t minimumScore, int32_t maximumScore,
+                                 int32_t maximumHands) {
+    for (int32_t c = 0; c < m_chairCount; ++c) {
+        if (!IsSeatedOnline(c)) {
+            continue;
+        }
+        if (m_chairPlayers[c]->score < minimumScore) {
+            return RefuseStart(outChair, kStartRefusedScoreLow, c);
+        }
+        if (m_chairPlayers[c]->score > maximumScore) {
+            return RefuseStart(outChair, kStartRefusedScoreHigh, c);
+        }
+    }
+    for (int32_t c = 0; c < m_chairCount; ++c) {
+        if (m_chairPlayers[c] != nullptr) {
+            ++m_chairPlayers[c]->handsPlayed;
+        }
+    }
+    for (int32_t c = 0; c < m_chairCount; ++c) {
+        if (IsSeatedOnline(c) && m_chairPlayers[c]->handsPlayed > maximumHands) {
+            return RefuseStart(outChair, kStartRefusedHands, c);
+        }
+    }
+    return 0;
+}
+
+int32_t CTable::CheckStartGame(int32_t* outChair, int32_t startTime, int32_t startArgument,
+                               int32_t stakeBase, int32_t minimumDeposit, int32_t feePerHundred,
+                               int32_t lossCap, int32_t feePercent, int32_t winLimit,
+                               int32_t cutMode, int32_t cutAmount, int32_t stakeCap,
+                               int32_t timeCostLimit, int32_t baseScoreArgument,
+                               int32_t minimumScore, int32_t maximumScore, int32_t maximumHands,
+                               int32_t maximumGameBoutIndex, int32_t minimumPresent,
+                               int32_t proportionalRate, int32_t proportionalThreshold) {
+    // 1, 2. Who must be present; the admission flags.
+    if (const int32_t refused = CheckStartPresence(outChair, minimumPresent)) {
+        return refused;
+    }
 
     // 3. Stake settings; the countdown ends; presence of the chairs.
     m_stake = {stakeBase,        minimumDeposit,
@@ -84,41 +129,20 @@ int32_t CTable::CheckStartGame(int32_t* outChair, int32_t startTime, int32_t sta
     // 4. A deposit game needs each present player to hold the minimum.
     if (m_startAdmission[1] != 0 && (m_gameFlags & kGameFlagFixedBaseDeposit) == 0) {
         m_baseDeposit = CalcBaseDeposit(stakeBase);
-        for (int32_t c = 0; c < m_chairCount; ++c) {
-            if (IsSeatedOnline(c) && m_chairPlayers[c]->deposit < minimumDeposit) {
-                return refuse(kStartRefusedDeposit, c);
-            }
+        if (const int32_t refused = CheckStartDeposits(outChair, minimumDeposit)) {
+            return refused;
         }
     }
 
-    // 5. Score bounds.
-    for (int32_t c = 0; c < m_chairCount; ++c) {
-        if (!IsSeatedOnline(c)) {
-            continue;
-        }
-        if (m_chairPlayers[c]->score < minimumScore) {
-            return refuse(kStartRefusedScoreLow, c);
-        }
-        if (m_chairPlayers[c]->score > maximumScore) {
-            return refuse(kStartRefusedScoreHigh, c);
-        }
-    }
-
-    // 6. Every seated player has played one more hand, refused or not.
-    for (int32_t c = 0; c < m_chairCount; ++c) {
-        if (m_chairPlayers[c] != nullptr) {
-            ++m_chairPlayers[c]->handsPlayed;
-        }
-    }
-    for (int32_t c = 0; c < m_chairCount; ++c) {
-        if (IsSeatedOnline(c) && m_chairPlayers[c]->handsPlayed > maximumHands) {
-            return refuse(kStartRefusedHands, c);
-        }
+    // 5, 6. Score bounds and hands played.
+    if (const int32_t refused =
+            CheckStartScores(outChair, minimumScore, maximumScore, maximumHands)) {
+        return refused;
     }
 
     // 7. Hands per table.
     if (m_gameBoutIndex >= maximumGameBoutIndex) {
-        return refuse(kStartRefusedBouts, -1);
+        return RefuseStart(outChair, kStartRefusedBouts, -1);
     }
 
     // 8. Admitted.

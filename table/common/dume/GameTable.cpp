@@ -56,6 +56,9 @@ int32_t CGameTable::Reset(int32_t full) {
     std::fill(std::begin(m_bottomIndices), std::end(m_bottomIndices), -1);
     m_firstChairAfterAuction = -1;
     m_tableWord = -1;
+    m_bottomTaken = false;
+    std::fill(std::begin(m_bottomCards), std::end(m_bottomCards), -1);
+    std::fill(std::begin(m_limitMarkers), std::end(m_limitMarkers), 0);
     if (full) {
         if (m_gameData) {
             for (GameChairBlock& block : m_gameData->chairs) {
