@@ -46,17 +46,19 @@ int main(int argc, char** argv) {
     DumeRoomSettings settings;
     settings.recordFlags = 0;  // the sim prints hands; it keeps no record lines
     DumeRoom room(settings, options->seed);
+    int32_t unsettledInARow = 0;
     for (int64_t played = 0; played < options->hands;) {
         int32_t refusal = 0;
-        const HandLog* log = room.PlayHand();
+        const HandLog* log = room.PlayHand(&refusal);
         if (log == nullptr) {
-            if (room.HandRunning() || !room.LastHand().actions.empty() || refusal != 0) {
-                // A hand without a pit owner ends unsettled; it is not counted.
+            // A hand no chair could own ends unsettled and is not counted.
+            if (refusal == 0 && ++unsettledInARow < 100) {
                 continue;
             }
-            std::fprintf(stderr, "dume-sim: the table refused to start a hand\n");
+            std::fprintf(stderr, "dume-sim: the table refused to start a hand (%d)\n", refusal);
             return 1;
         }
+        unsettledInARow = 0;
         if (options->json) {
             std::printf("%s\n", HandLogJson(*log).c_str());
         } else {

@@ -207,8 +207,8 @@ bool DumeRoom::StartHand(int32_t* refusal) {
     return true;
 }
 
-const HandLog* DumeRoom::PlayHand() {
-    if (!StartHand()) {
+const HandLog* DumeRoom::PlayHand(int32_t* refusal) {
+    if (!StartHand(refusal)) {
         return nullptr;
     }
     // Every step takes a card, a bid or a decision; a hand needs far fewer.
@@ -217,6 +217,7 @@ const HandLog* DumeRoom::PlayHand() {
             break;
         }
     }
+    running_ = false;  // a hand the bots could not finish is given up
     return log_.finished ? &log_ : nullptr;
 }
 
@@ -461,7 +462,9 @@ bool DumeRoom::RequestPass(const _tagPASS_REQUEST& pass, bool automatic) {
         table.NotifyPass(this, record);
     }
     log_.actions.push_back({pass.nChairNo, HandActionKind::kPass, {}, 0, 0, automatic});
-    NotifyWords(kNotifyPassed, kEveryChair, &record.nUserId, sizeof(record) / 4);
+    int32_t words[sizeof(record) / 4];
+    std::memcpy(words, &record, sizeof(record));
+    NotifyWords(kNotifyPassed, kEveryChair, words, sizeof(record) / 4);
     Moved();
     return true;
 }

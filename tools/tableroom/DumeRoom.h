@@ -72,8 +72,10 @@ public:
     bool Step();
     // Plays the current chair automatically once its turn has run out.
     bool CheckTimeout();
-    // StartHand, then steps until the hand ends (all chairs bots).
-    const HandLog* PlayHand();
+    // StartHand, then steps until the hand ends (all chairs bots): the log
+    // of a settled hand, or null (a refused start leaves its code in
+    // *refusal; a hand no chair could own ends unsettled with *refusal 0).
+    const HandLog* PlayHand(int32_t* refusal = nullptr);
     const HandLog& LastHand() const { return log_; }
 
     // The requests of a chair. Each answers whether the table took it;
