@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 #include "comm/LittleEndian.h"
@@ -48,7 +49,9 @@ DumeRoom::DumeRoom(const DumeRoomSettings& settings, uint32_t seed)
     }
     table_->SetDoubleSettings(settings_.doubleMode, settings_.doubleSeconds, 0);
     for (int32_t level = 0; level < 20; ++level) {
-        levelNames_[level] = "L" + std::to_string(level);
+        char name[8];
+        std::snprintf(name, sizeof(name), "L%d", level);
+        levelNames_[level] = name;
     }
 }
 
@@ -57,8 +60,7 @@ DumeRoom::~DumeRoom() = default;
 int32_t DumeRoom::GetUserInfo(int32_t userId, _tagROOM_USER_INFO* info) {
     for (int32_t c = 0; c < kChairs; ++c) {
         if (users_[c] != nullptr && users_[c]->userId == userId && info != nullptr) {
-            const std::string name = "Bot" + std::to_string(c);
-            std::memcpy(info->userName, name.c_str(), name.size() + 1);
+            std::snprintf(info->userName, sizeof(info->userName), "Bot%d", c);
             info->sex = c % 2;
             info->gamesWon = users_[c]->resultWord1;
             info->gamesLost = users_[c]->resultWord2;

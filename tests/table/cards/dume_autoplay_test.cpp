@@ -8,82 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "table/cards/DumeServerHelpers.h"
+#include "tools/tableroom/HintOracle.h"
 
 namespace {
-
-constexpr int32_t kKindOrder[] = {kCardSingle,       kCardPair,          kCardThree,
-                                  kCardStraight,     kCardPairStraight,  kCardThreeStraight,
-                                  kCardBombStraight, kCardBomb};
-
-bool IsDumeKind(int32_t type) {
-    return type != 0 && (type & kDumeCardKinds) == type;
-}
-
-bool FixesLength(int32_t type) {
-    return type == kCardStraight || type == kCardPairStraight || type == kCardThreeStraight ||
-           type == kCardBombStraight;
-}
-
-// What the brute force expects of a search: the first kind of the search
-// order with a unit that beats the target, and of that kind the lowest value
-// (bombs: the first rank in row order, as the bomb finder scans).
-struct Expected {
-    bool found = false;
-    int32_t type = 0;
-    int32_t value = 0;
-    int32_t count = 0;
-};
-
-Expected BruteForce(CGameTable& table, const std::vector<int32_t>& hand,
-                    const _tagCARDS_UNIT& target, int32_t mask) {
-    const size_t n = hand.size();
-    std::vector<_tagCARDS_UNIT> units;
-    for (uint32_t subset = 1; subset < (1u << n); ++subset) {
-        std::vector<int32_t> cards;
-        for (size_t i = 0; i < n; ++i) {
-            if ((subset >> i) & 1u) {
-                cards.push_back(hand[i]);
-            }
-        }
-        _tagCARDS_UNITS found = Recognise(table, cards, kDumeCardKinds);
-        for (int32_t i = 0; i < found.nCount; ++i) {
-            units.push_back(found.units[i]);
-        }
-    }
-    for (const int32_t kind : kKindOrder) {
-        const bool tried = (mask & kind) != 0 &&
-                           (target.nType == 0 || target.nType == kind ||
-                            (kind == kCardBomb && IsDumeKind(target.nType)));
-        if (!tried) {
-            continue;
-        }
-        Expected best;
-        int32_t bestRank = 99;
-        for (const _tagCARDS_UNIT& unit : units) {
-            if (unit.nType != kind) {
-                continue;
-            }
-            if (target.nType == kind) {
-                if (FixesLength(kind) && unit.nCardCount != target.nCardCount) {
-                    continue;
-                }
-                if (static_cast<uint32_t>(unit.nValue) <= static_cast<uint32_t>(target.nValue)) {
-                    continue;
-                }
-            }
-            const int32_t rank = table.Rules().getCardRank(unit.nCards[0], 0);
-            const bool better = kind == kCardBomb ? rank < bestRank : unit.nValue < best.value;
-            if (!best.found || better) {
-                best = {true, unit.nType, unit.nValue, unit.nCardCount};
-                bestRank = rank;
-            }
-        }
-        if (best.found) {
-            return best;
-        }
-    }
-    return {};
-}
 
 _tagCARDS_UNIT TargetOf(CGameTable& table, const std::vector<int32_t>& cards) {
     _tagCARDS_UNIT target;
@@ -98,7 +25,7 @@ _tagCARDS_UNIT TargetOf(CGameTable& table, const std::vector<int32_t>& cards) {
 
 void ExpectAgreement(CGameTable& table, const std::vector<int32_t>& hand,
                      const _tagCARDS_UNIT& target, int32_t mask, const std::string& name) {
-    const Expected expected = BruteForce(table, hand, target, mask);
+    const HintOracleAnswer expected = BruteForceUnitOfTypes(table, hand, target, mask);
     int32_t out[64];
     std::fill(std::begin(out), std::end(out), -1);
     _tagCARDS_UNIT result;
@@ -112,7 +39,7 @@ void ExpectAgreement(CGameTable& table, const std::vector<int32_t>& hand,
     EXPECT_EQ(result.nValue, expected.value) << name;
     // Without a target the straight finder takes the longest run from the
     // lowest start, which the value alone does not fix.
-    if (!(FixesLength(result.nType) && target.nType == 0)) {
+    if (!(HintKindFixesLength(result.nType) && target.nType == 0)) {
         EXPECT_EQ(result.nCardCount, expected.count) << name;
     }
     std::vector<int32_t> cards(out, out + result.nCardCount);
