@@ -20,12 +20,16 @@
 
 #include "comm/Buffer.h"
 #include "platform/Sync.h"
+#include "table/HappyCoin.h"
 #include "table/ResultBlock.h"
 #include "table/TableRoom.h"
 #include "table/TableUser.h"
 
 namespace AIEngine {
 class Card;
+}
+namespace zo {
+class MainTableInfo;
 }
 struct TableRecordValue;  // one value of a record line
 
@@ -338,6 +342,20 @@ public:
     virtual int32_t Stub226() { return 0; }
     virtual int32_t Stub227() { return 0; }
     virtual int32_t Stub228() { return 0; }
+    // Happy-coin deductions (TableHappyCoin.cpp).
+    virtual int32_t GetHappyCoinShare(const HappyCoinRequest& request, int32_t userId);
+    virtual int32_t DeductHappyCoinForPlayers(const HappyCoinRequest& request);
+    virtual void RUV_CalcNeedReturnHappyCoinPlayers(std::map<int32_t, _tagDEDUCT_HAPPYCOIN>& out);
+    virtual void ApplyHappyCoinDeductions(std::map<int32_t, _tagDEDUCT_HAPPYCOIN>& out);
+    virtual void RUV_ResetPreDeductHappyCoin();
+    virtual void RUV_SetPreDeductHappyCoin(const _tagDEDUCT_HAPPYCOIN& entry);
+    virtual void RUV_ResetNeedDeductHappyCoin();
+    virtual void RUV_SetNeedDeductHappyCoin(const _tagDEDUCT_HAPPYCOIN& entry);
+    int32_t SplitHappyCoinDeduction(const std::vector<int32_t>& payers, int32_t total);
+    const std::map<int32_t, _tagDEDUCT_HAPPYCOIN>& PreDeducts() const { return m_preDeduct; }
+    const std::map<int32_t, _tagDEDUCT_HAPPYCOIN>& NeedDeducts() const { return m_needDeduct; }
+    // A new message owned by the caller.
+    virtual zo::MainTableInfo* BuildMainTableInfo();
     virtual void StartVote(const int32_t* request);
     virtual void EndVote();
     virtual bool IsVoting();
@@ -429,6 +447,28 @@ public:
     virtual int32_t GetLossReliefOdds(int32_t* odds, int32_t count);
     virtual int32_t FillLossRelief(int32_t* ids, int32_t* amounts);
     virtual std::string GetSeatName(int32_t chair);
+    // Extended results of a match hand (TableResultSummary.cpp): `block`
+    // holds GetResultsSize bytes.
+    virtual int32_t GetResultsSize();
+    virtual int32_t BuildResultRecords(int32_t* block, int32_t a, int32_t winner);
+    virtual void AccumulateResults(int32_t* block);
+    virtual void ClearResultRecords(int32_t* block);
+    virtual int32_t BuildAndDistributeResults(int32_t* block, int32_t a, int32_t winner,
+                                              int32_t clearFlag);
+    virtual void CopyResultRecords(int32_t* block, int32_t b, int32_t* destination);
+    virtual void CopyResultSummary(int32_t* block, int32_t b, int32_t c, int32_t d,
+                                   int32_t* summaryOut, int32_t* recordsOut);
+    virtual int32_t GetTableInfoExSize();
+    virtual int32_t FillTableInfoEx(void* out, int32_t length, int32_t chair, int32_t noCards);
+    // Made-up information about other chairs (TablePlayerInfo.cpp); the list
+    // holds the chair count at word 2, marks at words 3-10 and 136-byte
+    // records from byte 64.
+    virtual void FillPlayersInfo(int32_t viewer, int32_t* info);
+    virtual void MakeDummyPlayerInfo(int32_t viewer, int32_t* record);
+    virtual void FillPlayerInfoEx(int32_t viewer, int32_t* record);
+    virtual void FillPlayerInfoTable(int32_t viewer, int32_t* info);
+    virtual void FillCardTable(int32_t* info);
+    int32_t ResultTotal(int32_t chair) const { return InChairRange(chair) ? m_resultTotals[chair] : 0; }
     // Keeps a copy of a result block until the room answers it.
     void SetPendingResult(const int32_t* block, int32_t words, int32_t chair);
 
@@ -499,6 +539,11 @@ protected:
     int32_t CheckStartScores(int32_t* outChair, int32_t minimumScore, int32_t maximumScore,
                              int32_t maximumHands);
     int64_t SumInts64(const int32_t* values);  // over the chair count
+    int32_t* ResultRecordsOf(int32_t* block);
+    template <class Visit>
+    void ForEachResultRecord(int32_t* block, Visit&& visit);
+    static int32_t* PlayerInfoRecord(int32_t* info, int32_t chair);
+    int32_t* KeptPlayerInfo(int32_t viewer, int32_t chair);
     void WriteRecordLine(uint32_t lineFlags, const char* key,
                          std::initializer_list<TableRecordValue> values);
     void WriteBaseRecordHeader();
@@ -618,6 +663,8 @@ protected:
     int32_t m_confirmations[kMaxChairs]{};
     int32_t m_extraMatchCounter = 0;
     int32_t m_matchReserved[8]{};
+    std::map<int32_t, _tagDEDUCT_HAPPYCOIN> m_preDeduct;
+    std::map<int32_t, _tagDEDUCT_HAPPYCOIN> m_needDeduct;
 
     std::map<int32_t, int32_t> m_valueMap;
     std::map<int32_t, int32_t> m_chairMap;

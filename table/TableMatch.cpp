@@ -86,6 +86,8 @@ void CTable::ResetGameData(int32_t full) {
         std::fill(std::begin(m_votes), std::end(m_votes), -1);
         std::fill(std::begin(m_confirmations), std::end(m_confirmations), -1);
         std::fill(std::begin(m_matchChairValues), std::end(m_matchChairValues), 1);
+        m_preDeduct.clear();
+        m_needDeduct.clear();
     }
     SetHoldFlag(0);
     m_replayTime = 0;

@@ -201,6 +201,18 @@ TEST(DumeTableInfo, TurnSecondsStayBelowTheOperateTime) {
     EXPECT_EQ(ReadI32Le(info + 188), hand.table->OperateTime() - 5);
 }
 
+TEST(DumeTableInfo, ExtendedFormAddsTheMatchCountersAndPlayers) {
+    DumeServerHand hand;
+    hand.Deal(DeckFor({}));
+    std::vector<uint8_t> info(hand.table->GetTableInfoExSize());
+    ASSERT_EQ(info.size(), kGameTableInfoSize + 92);
+    ASSERT_EQ(hand.table->FillTableInfoEx(info.data(), static_cast<int32_t>(info.size()), 0, 0), 1);
+    EXPECT_EQ(ReadI32Le(info.data() + kGameTableInfoSize), 1);
+    EXPECT_EQ(ReadI32Le(info.data() + kGameTableInfoSize + 4), 6);
+    EXPECT_EQ(ReadI32Le(info.data() + kGameTableInfoSize + 28 + 8), 103);
+    EXPECT_EQ(hand.table->FillTableInfoEx(info.data(), 3400, 0, 0), 0);
+}
+
 TEST(DumeStartData, CarriesTheReceiversHand) {
     DumeServerHand hand;
     hand.Deal(DeckFor({}));
