@@ -31,8 +31,8 @@ CGameTable& RulesTable() {
 // Hands of `size` cards with, as target, the unit a search of other cards leads with.
 std::vector<SearchCase> MakeCases(int32_t size, int32_t count) {
     std::mt19937 rng(static_cast<uint32_t>(size) * 7919u);
-    const int32_t masks[] = {kDumeCardKinds, kDumeCardKinds & ~kCardSingle,
-                             kCardPair | kCardThree, kCardStraight | kCardPairStraight};
+    const int32_t masks[] = {kDumeCardKinds, kDumeCardKinds & ~kCardSingle, kCardPair | kCardThree,
+                             kCardStraight | kCardPairStraight};
     std::vector<SearchCase> cases;
     for (int32_t i = 0; i < count; ++i) {
         std::vector<int32_t> deck(52);
@@ -55,8 +55,8 @@ std::vector<SearchCase> MakeCases(int32_t size, int32_t count) {
 
 bool Search(const SearchCase& c, _tagCARDS_UNIT& result) {
     int32_t out[64];
-    return RulesTable().FindUnitOfTypes(c.hand.data(), static_cast<int32_t>(c.hand.size()), out,
-                                        64, c.target, result, kDumeCardKinds, 0) != 0;
+    return RulesTable().FindUnitOfTypes(c.hand.data(), static_cast<int32_t>(c.hand.size()), out, 64,
+                                        c.target, result, kDumeCardKinds, 0) != 0;
 }
 
 // The search must give the brute force's answer before either is timed.

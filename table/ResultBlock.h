@@ -102,5 +102,7 @@ struct LeaverResultRequest {
 // Saturating 32-bit arithmetic of the settlement: sums are taken in 64 bits
 // and a figure written back never wraps.
 inline int32_t SaturateToInt32(int64_t value) {
-    return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : static_cast<int32_t>(value);
+    return value > INT32_MAX   ? INT32_MAX
+           : value < INT32_MIN ? INT32_MIN
+                               : static_cast<int32_t>(value);
 }

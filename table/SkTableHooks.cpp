@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int32_t kTopBid = 3;    // index into the auction values
+constexpr int32_t kTopBid = 3;  // index into the auction values
 constexpr int32_t kFloorBid = 4;
 constexpr int32_t kPassValue = 5;
 
@@ -30,14 +30,15 @@ int32_t CSkTable::OnAuctionBanker(const _tagAUCTION_REQUEST& request, int32_t* f
     record.bid = request.nBid;
 
     const bool lowest = (GameFlags() & kGameFlagDescendingAuction) != 0;
-    auto wins = [&](int32_t bid, int32_t against) { return lowest ? bid <= against : bid >= against; };
+    auto wins = [&](int32_t bid, int32_t against) {
+        return lowest ? bid <= against : bid >= against;
+    };
     auto finish = [&]() {
         if (finished != nullptr) {
             *finished = 1;
         }
     };
-    if (request.nPassed == 0 &&
-        wins(request.nBid, m_auctionValues[lowest ? kFloorBid : kTopBid])) {
+    if (request.nPassed == 0 && wins(request.nBid, m_auctionValues[lowest ? kFloorBid : kTopBid])) {
         m_bankerChair = request.nChairNo;
         m_auctionValue = request.nBid;
         finish();
@@ -105,8 +106,7 @@ int32_t CSkTable::GetSecondPrevChair(int32_t chair) {
 }
 
 int32_t CSkTable::IsKnownEventId(int32_t code) {
-    return (code >= 19840324 && code <= 19840332) || (code >= 19840335 && code <= 19840337) ? 1
-                                                                                            : 0;
+    return (code >= 19840324 && code <= 19840332) || (code >= 19840335 && code <= 19840337) ? 1 : 0;
 }
 
 void CSkTable::FillTableState(void*, int32_t) {}

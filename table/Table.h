@@ -394,7 +394,6 @@ public:
     virtual std::string CardsToText(const int32_t* ids, int32_t count);
     virtual std::string IntsToText(const int32_t* values, int32_t count);
 
-
     // --- settlement and results (TableSettlement.cpp, TableResultRecords.cpp) ---
     // Blocks are word arrays (ResultBlock.h); `a` and `b` are room words
     // the table does not read.
@@ -468,7 +467,9 @@ public:
     virtual void FillPlayerInfoEx(int32_t viewer, int32_t* record);
     virtual void FillPlayerInfoTable(int32_t viewer, int32_t* info);
     virtual void FillCardTable(int32_t* info);
-    int32_t ResultTotal(int32_t chair) const { return InChairRange(chair) ? m_resultTotals[chair] : 0; }
+    int32_t ResultTotal(int32_t chair) const {
+        return InChairRange(chair) ? m_resultTotals[chair] : 0;
+    }
     // Keeps a copy of a result block until the room answers it.
     void SetPendingResult(const int32_t* block, int32_t words, int32_t chair);
 

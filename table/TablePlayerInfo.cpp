@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int32_t kInfoWords = 34;  // a 136-byte record
+constexpr int32_t kInfoWords = 34;            // a 136-byte record
 constexpr int32_t kListFirstRecordWord = 16;  // records start at byte 64
 constexpr int32_t kListMarksWord = 3;
 constexpr int32_t kRecordChairWord = 4;
@@ -31,9 +31,9 @@ void CTable::MakeDummyPlayerInfo(int32_t, int32_t* record) {
         return;
     }
     const TableUser* player = m_chairPlayers[chair];
-    const int64_t seed = TableUnixTime() + (player != nullptr ? 10ll * player->furtherValue2 +
-                                                                    player->furtherValue1
-                                                              : 0);
+    const int64_t seed =
+        TableUnixTime() +
+        (player != nullptr ? 10ll * player->furtherValue2 + player->furtherValue1 : 0);
     SeedTableRandom(static_cast<uint32_t>(seed));
     record[1] = NextTableRandom() % 100 < 10 ? 1 : 0;
     record[5] = NextTableRandom() % 2;

@@ -76,9 +76,9 @@ void CTable::WriteRecordLine(uint32_t lineFlags, const char* key,
     }
     const int64_t now = static_cast<int32_t>(TableUnixTime());
     const int64_t elapsed = std::max<int64_t>(now - m_startTimeCopy, 0);
-    const std::string elapsedText =
-        FormatStdString("%02d:%02d:%02d", static_cast<int32_t>(elapsed / 3600),
-                        static_cast<int32_t>((elapsed / 60) % 60), static_cast<int32_t>(elapsed % 60));
+    const std::string elapsedText = FormatStdString(
+        "%02d:%02d:%02d", static_cast<int32_t>(elapsed / 3600),
+        static_cast<int32_t>((elapsed / 60) % 60), static_cast<int32_t>(elapsed % 60));
     const std::string stepText = FormatStdString("%04d", GetActionCount());
     auto line = [&](bool raw) {
         std::string text;

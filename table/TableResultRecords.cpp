@@ -54,8 +54,7 @@ void CTable::WritePlayerRecord(const int32_t* block, int32_t chair, int32_t* rec
     record[kPrScoreChange] = change;
     record[kPrDepositChange] = block[kResultDepositChanges + chair];
     record[kPrNewLevel] = block[kResultNewLevels + chair];
-    std::copy_n(block + kResultLevelNames + chair * kNameWords, kNameWords,
-                record + kPrLevelName);
+    std::copy_n(block + kResultLevelNames + chair * kNameWords, kNameWords, record + kPrLevelName);
     record[kPrCut] = block[kResultCuts + chair];
     if (withResultWords) {
         record[kPrResultWord1] = player->resultWord1;
@@ -188,8 +187,8 @@ int32_t CTable::FillPlayerResult(const LeaverResultRequest& request) {
         player->score = SaturateToInt32(static_cast<int64_t>(player->score) + scoreChange);
         player->level = level;
         if (IsDepositGame()) {
-            player->deposit = std::max(
-                0, SaturateToInt32(static_cast<int64_t>(player->deposit) + depositChange));
+            player->deposit =
+                std::max(0, SaturateToInt32(static_cast<int64_t>(player->deposit) + depositChange));
         }
     }
     out[kLrPenalty] = penalty;
@@ -203,8 +202,8 @@ int32_t CTable::FillPlayerResult(const LeaverResultRequest& request) {
     return 1;
 }
 
-int32_t CTable::FillOneResult(const int32_t* result, int32_t, int32_t, int32_t chair,
-                              int32_t code, int32_t* header, int32_t* record) {
+int32_t CTable::FillOneResult(const int32_t* result, int32_t, int32_t, int32_t chair, int32_t code,
+                              int32_t* header, int32_t* record) {
     if (result == nullptr || header == nullptr || record == nullptr) {
         return 0;
     }

@@ -223,9 +223,9 @@ void CTable::UpdatePlayersAfterGame(const int32_t* block) {
                                         block[kResultScoreChanges + c]);
         player->level = block[kResultNewLevels + c];
         if (deposits) {
-            player->deposit = std::max(
-                0, SaturateToInt32(static_cast<int64_t>(block[kResultOldDeposits + c]) +
-                                   block[kResultDepositChanges + c]));
+            player->deposit =
+                std::max(0, SaturateToInt32(static_cast<int64_t>(block[kResultOldDeposits + c]) +
+                                            block[kResultDepositChanges + c]));
         }
     }
 }
@@ -376,8 +376,8 @@ int64_t CTable::CalcProportionalCut(const int32_t* holdings, int32_t* remaining,
                 break;
             case 8:
                 if (smallestPositive >= threshold &&
-                    (!ranked || (m_depositSnapshots[c].userId > 0 &&
-                                 m_depositSnapshots[c].deposit > 0))) {
+                    (!ranked ||
+                     (m_depositSnapshots[c].userId > 0 && m_depositSnapshots[c].deposit > 0))) {
                     paid = std::min(holding, ProportionalPart(rate, smallestPositive));
                 }
                 break;

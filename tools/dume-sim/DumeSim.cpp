@@ -31,8 +31,8 @@ void PrintText(const HandLog& log) {
         }
         std::printf("\n");
     }
-    std::printf("  scores %d %d %d, silver %d %d %d\n", log.scores[0], log.scores[1],
-                log.scores[2], log.silver[0], log.silver[1], log.silver[2]);
+    std::printf("  scores %d %d %d, silver %d %d %d\n", log.scores[0], log.scores[1], log.scores[2],
+                log.silver[0], log.silver[1], log.silver[2]);
 }
 
 }  // namespace

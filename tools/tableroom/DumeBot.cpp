@@ -79,9 +79,9 @@ bool DumeBot::Throw(CGameTable& table, _tagCARDS_THROW& cardsThrow) {
     int32_t chosen = leading ? 0 : -1;
     for (int32_t i = 0; !leading && i < std::min(units.nCount, kMaxUnitCandidates); ++i) {
         const _tagCARDS_UNIT& candidate = units.units[i];
-        const bool sameLength = !(candidate.nType == onTable->nType &&
-                                  IsLengthBound(candidate.nType) &&
-                                  candidate.nCardCount != onTable->nCardCount);
+        const bool sameLength =
+            !(candidate.nType == onTable->nType && IsLengthBound(candidate.nType) &&
+              candidate.nCardCount != onTable->nCardCount);
         if (table.IsBiggerUnit(*onTable, candidate) && sameLength) {
             chosen = i;
             break;

@@ -22,8 +22,8 @@ constexpr int64_t kStartUnixTime = 1700000000;
 
 std::unique_ptr<CGameTable> MakeTable(const DumeRoomSettings& settings) {
     return std::make_unique<CGameTable>(
-        settings.roomId, settings.tableNo, 1, kChairs, kGameFlagAuctionEndsWhenAllBid, 0, 3, 52,
-        1, 20, 0, 16, 13, 0, nullptr, 30, 4, 2, 3, 0, 1, DefaultGetCardRank, DefaultGetCardSuit,
+        settings.roomId, settings.tableNo, 1, kChairs, kGameFlagAuctionEndsWhenAllBid, 0, 3, 52, 1,
+        20, 0, 16, 13, 0, nullptr, 30, 4, 2, 3, 0, 1, DefaultGetCardRank, DefaultGetCardSuit,
         DefaultGetCardNumber, DefaultGetCardScore, GetCardValue, DumeGetRankValue);
 }
 
@@ -383,8 +383,8 @@ bool DumeRoom::RequestBid(const _tagAUCTION_REQUEST& request, bool automatic) {
 bool DumeRoom::RequestDouble(int32_t chair, int32_t factor, bool automatic) {
     CGameTable& table = *table_;
     const int32_t mode = settings_.doubleMode;
-    const bool allowed = factor == 1 || (factor == 2 && (mode & 1) != 0) ||
-                         (factor == 4 && (mode & 2) != 0);
+    const bool allowed =
+        factor == 1 || (factor == 2 && (mode & 1) != 0) || (factor == 4 && (mode & 2) != 0);
     if (!running_ || (table.Status() & kStatusDoubling) == 0 || chair < 0 || chair >= kChairs ||
         doubled_[chair] || !allowed) {
         return false;
@@ -432,8 +432,8 @@ bool DumeRoom::RequestThrow(const _tagCARDS_THROW& cardsThrow, bool automatic) {
     } else {
         table.NotifyThrow(this, record);
     }
-    HandAction action{record.nChairNo, HandActionKind::kThrow, {}, record.unit.nType,
-                      record.unit.nValue, automatic};
+    HandAction action{record.nChairNo,   HandActionKind::kThrow, {},
+                      record.unit.nType, record.unit.nValue,     automatic};
     for (int32_t i = 0; i < record.unit.nCardCount && i < kUnitCardSlots; ++i) {
         action.cards.push_back(record.unit.nCards[i]);
     }

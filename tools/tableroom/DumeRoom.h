@@ -37,12 +37,12 @@ struct DumeRoomSettings {
     int32_t feePerHundred = 0;
     int32_t doubleMode = 3;  // 0 none, 1 double, 2 super double, 3 both
     int32_t doubleSeconds = 10;
-    int32_t blackDigFactor = 1;  // the factor of a hand taken blind
-    uint32_t recordFlags = 3;    // plain and raw record lines
-    int32_t actionDataForm = 0;  // 1 raw action data, else JSON
-    bool flushRecords = false;   // append each hand's record to the day's file
-    bool injectedClock = true;   // run the tables on a RoomClock
-    uint32_t msPerAction = 1000; // how far the injected clock moves per step
+    int32_t blackDigFactor = 1;   // the factor of a hand taken blind
+    uint32_t recordFlags = 3;     // plain and raw record lines
+    int32_t actionDataForm = 0;   // 1 raw action data, else JSON
+    bool flushRecords = false;    // append each hand's record to the day's file
+    bool injectedClock = true;    // run the tables on a RoomClock
+    uint32_t msPerAction = 1000;  // how far the injected clock moves per step
 };
 
 class DumeRoom : public TableRoom {

@@ -36,8 +36,8 @@ struct HandLog {
     int32_t cuts[3] = {};
     int32_t winner = -1;
     bool finished = false;
-    std::vector<int32_t> result;  // the 195-word result block
-    std::string recordText;       // the table's record lines of the hand
+    std::vector<int32_t> result;                 // the 195-word result block
+    std::string recordText;                      // the table's record lines of the hand
     std::vector<_tagTABLE_ACTION> tableActions;  // what the table handed to the room
 };
 

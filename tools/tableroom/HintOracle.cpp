@@ -2,8 +2,8 @@
 
 namespace {
 
-constexpr int32_t kKindOrder[] = {kCardSingle,       kCardPair,          kCardThree,
-                                  kCardStraight,     kCardPairStraight,  kCardThreeStraight,
+constexpr int32_t kKindOrder[] = {kCardSingle,       kCardPair,         kCardThree,
+                                  kCardStraight,     kCardPairStraight, kCardThreeStraight,
                                   kCardBombStraight, kCardBomb};
 
 bool IsDumeKind(int32_t type) {
@@ -38,9 +38,9 @@ HintOracleAnswer BruteForceUnitOfTypes(CGameTable& table, const std::vector<int3
         }
     }
     for (const int32_t kind : kKindOrder) {
-        const bool tried = (kindMask & kind) != 0 &&
-                           (target.nType == 0 || target.nType == kind ||
-                            (kind == kCardBomb && IsDumeKind(target.nType)));
+        const bool tried =
+            (kindMask & kind) != 0 && (target.nType == 0 || target.nType == kind ||
+                                       (kind == kCardBomb && IsDumeKind(target.nType)));
         if (!tried) {
             continue;
         }

@@ -20,8 +20,14 @@ plat::LocalTime ReadLocalTime() {
     const std::time_t seconds = static_cast<std::time_t>(ReadUnixTime());
     std::tm parts{};
     localtime_r(&seconds, &parts);
-    return plat::LocalTime{parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
-                           parts.tm_min,         parts.tm_sec,     0,             parts.tm_wday};
+    return plat::LocalTime{parts.tm_year + 1900,
+                           parts.tm_mon + 1,
+                           parts.tm_mday,
+                           parts.tm_hour,
+                           parts.tm_min,
+                           parts.tm_sec,
+                           0,
+                           parts.tm_wday};
 }
 
 }  // namespace

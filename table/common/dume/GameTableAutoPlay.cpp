@@ -290,8 +290,8 @@ void CGameTable::BuildRunAvailability(const int32_t* row, int32_t kind, int32_t*
     }
 }
 
-void CGameTable::MarkStraightRuns(GroupRecord* records, int32_t count, const int32_t* row,
-                                  int32_t, int32_t kind, int32_t pass) {
+void CGameTable::MarkStraightRuns(GroupRecord* records, int32_t count, const int32_t* row, int32_t,
+                                  int32_t kind, int32_t pass) {
     int32_t availability[kStraightRanks];
     BuildRunAvailability(row, kind, availability);
     const int32_t group = GetStraightGroupIndex(kind, static_cast<uint8_t>(pass));

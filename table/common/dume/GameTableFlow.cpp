@@ -36,12 +36,11 @@ void LogValidateFailure(int32_t line, const char* message) {
 // ---------------------------------------------------------------- start
 
 int32_t CGameTable::CheckStartGame(int32_t* outChair, int32_t startTime, int32_t startArgument,
-                                   int32_t stakeBase, int32_t minimumDeposit,
-                                   int32_t feePerHundred, int32_t lossCap, int32_t feePercent,
-                                   int32_t winLimit, int32_t cutMode, int32_t cutAmount,
-                                   int32_t stakeCap, int32_t timeCostLimit,
-                                   int32_t baseScoreArgument, int32_t minimumScore,
-                                   int32_t maximumScore, int32_t maximumHands,
+                                   int32_t stakeBase, int32_t minimumDeposit, int32_t feePerHundred,
+                                   int32_t lossCap, int32_t feePercent, int32_t winLimit,
+                                   int32_t cutMode, int32_t cutAmount, int32_t stakeCap,
+                                   int32_t timeCostLimit, int32_t baseScoreArgument,
+                                   int32_t minimumScore, int32_t maximumScore, int32_t maximumHands,
                                    int32_t maximumGameBoutIndex, int32_t minimumPresent,
                                    int32_t proportionalRate, int32_t proportionalThreshold) {
     if (const int32_t refused = CheckStartPresence(outChair, minimumPresent)) {
@@ -58,8 +57,8 @@ int32_t CGameTable::CheckStartGame(int32_t* outChair, int32_t startTime, int32_t
     StopCountdown();
     ResetPlayersForNewGame();
     if (IsDepositGame()) {
-        m_baseDeposit = (GameFlags() & kGameFlagFixedBaseDeposit) != 0 ? stakeCap
-                                                                       : CalcBaseDeposit(stakeBase);
+        m_baseDeposit =
+            (GameFlags() & kGameFlagFixedBaseDeposit) != 0 ? stakeCap : CalcBaseDeposit(stakeBase);
         if (const int32_t refused = CheckStartDeposits(outChair, minimumDeposit)) {
             return refused;
         }
@@ -251,8 +250,8 @@ int32_t CGameTable::OnAuctionFinished() {
         return 0;
     }
     RemoveStatus(kStatusBidding);
-    const int32_t first = IsValidChair(m_firstChairAfterAuction) ? m_firstChairAfterAuction
-                                                                 : m_bankerChair;
+    const int32_t first =
+        IsValidChair(m_firstChairAfterAuction) ? m_firstChairAfterAuction : m_bankerChair;
     if (BombRuleHolds() || m_doubleSettings[0] > 0) {
         AddStatus(kStatusDoubling);
         SetCurrentChairTimed(first, m_doubleSettings[1]);

@@ -166,7 +166,8 @@ int32_t CGameTable::FillEnterGameInfo(void* buffer, int32_t length) {
         WriteU32Le(bytes + 4 * (kEnterTotalsWord + c), static_cast<uint32_t>(m_recentTotals[c]));
     }
     for (int32_t i = 0; i < 3; ++i) {
-        WriteU32Le(bytes + 4 * (kEnterDoublingWord + i), static_cast<uint32_t>(m_doubleSettings[i]));
+        WriteU32Le(bytes + 4 * (kEnterDoublingWord + i),
+                   static_cast<uint32_t>(m_doubleSettings[i]));
     }
     return 1;
 }

@@ -168,12 +168,12 @@ int32_t CGameTable::CompensateWinScores(const int32_t* oldDeposits, int32_t* dep
         DUME_LOG_DEBUG("chairNo=%d,nCanWinOrLose=%d", c, SaturateToInt32(canWinOrLose));
         winners += winPoints[c] > 0 ? 1 : 0;
         // A chair without points neither wins nor loses: it sets no limit.
-        units[c] = winPoints[c] == 0
-                       ? std::numeric_limits<double>::infinity()
-                       : static_cast<double>(canWinOrLose) / std::fabs(static_cast<double>(winPoints[c]));
-        DUME_LOG_DEBUG("chairNo=%d,nUnitWinOrLose=%d", c,
-                       std::isfinite(units[c]) ? SaturateToInt32(static_cast<int64_t>(units[c]))
-                                               : INT32_MAX);
+        units[c] = winPoints[c] == 0 ? std::numeric_limits<double>::infinity()
+                                     : static_cast<double>(canWinOrLose) /
+                                           std::fabs(static_cast<double>(winPoints[c]));
+        DUME_LOG_DEBUG(
+            "chairNo=%d,nUnitWinOrLose=%d", c,
+            std::isfinite(units[c]) ? SaturateToInt32(static_cast<int64_t>(units[c])) : INT32_MAX);
     }
     double rate = baseDeposit;
     for (const double unit : units) {
@@ -245,8 +245,8 @@ void CGameTable::UpdatePlayersAfterGame(const int32_t* block) {
     }
     const int32_t slot = (bout - 1) % kRecentResults;
     for (int32_t c = 0; c < kDumeChairs; ++c) {
-        const int32_t change = m_baseDeposit != 0 ? block[kResultDepositChanges + c]
-                                                  : block[kResultScoreChanges + c];
+        const int32_t change =
+            m_baseDeposit != 0 ? block[kResultDepositChanges + c] : block[kResultScoreChanges + c];
         m_recentResults[c][slot] = change;
         m_recentTotals[c] = SaturateToInt32(static_cast<int64_t>(m_recentTotals[c]) + change);
     }

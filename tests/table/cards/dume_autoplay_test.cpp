@@ -29,8 +29,8 @@ void ExpectAgreement(CGameTable& table, const std::vector<int32_t>& hand,
     int32_t out[64];
     std::fill(std::begin(out), std::end(out), -1);
     _tagCARDS_UNIT result;
-    const int32_t found = table.FindUnitOfTypes(hand.data(), static_cast<int32_t>(hand.size()),
-                                                out, 64, target, result, mask, 0);
+    const int32_t found = table.FindUnitOfTypes(hand.data(), static_cast<int32_t>(hand.size()), out,
+                                                64, target, result, mask, 0);
     ASSERT_EQ(found != 0, expected.found) << name;
     if (!expected.found) {
         return;
@@ -82,24 +82,18 @@ constexpr int32_t kNoSingles = kDumeCardKinds & ~kCardSingle;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DumeHintSearch,
-    ::testing::Values(SearchCase{"557", "", kAll, false}, SearchCase{"77799", "66", kAll, false},
-                      SearchCase{"JJQ", "T", kAll, false},
-                      SearchCase{"789TJQ", "6789T", kAll, false},
-                      SearchCase{"556677889", "445566", kAll, false},
-                      SearchCase{"5556667778", "444555666", kAll, false},
-                      SearchCase{"5555666677778", "444455556666", kAll, false},
-                      SearchCase{"4444K", "99", kAll, false},
-                      SearchCase{"22226666", "4444", kAll, false},
-                      SearchCase{"22226666", "4444", kAll, true},
-                      SearchCase{"5556667", "444", kAll, false},
-                      SearchCase{"4556677", "", kNoSingles, false},
-                      SearchCase{"4567899", "", kNoSingles, false},
-                      SearchCase{"789", "456", kAll, false},
-                      SearchCase{"2233", "AA", kAll, false},
-                      SearchCase{"JQK", "3333", kAll, false},
-                      SearchCase{"56666", "44", kAll, true},
-                      SearchCase{"QKA23", "JQK", kAll, false},
-                      SearchCase{"", "", kAll, false}),
+    ::testing::Values(
+        SearchCase{"557", "", kAll, false}, SearchCase{"77799", "66", kAll, false},
+        SearchCase{"JJQ", "T", kAll, false}, SearchCase{"789TJQ", "6789T", kAll, false},
+        SearchCase{"556677889", "445566", kAll, false},
+        SearchCase{"5556667778", "444555666", kAll, false},
+        SearchCase{"5555666677778", "444455556666", kAll, false},
+        SearchCase{"4444K", "99", kAll, false}, SearchCase{"22226666", "4444", kAll, false},
+        SearchCase{"22226666", "4444", kAll, true}, SearchCase{"5556667", "444", kAll, false},
+        SearchCase{"4556677", "", kNoSingles, false}, SearchCase{"4567899", "", kNoSingles, false},
+        SearchCase{"789", "456", kAll, false}, SearchCase{"2233", "AA", kAll, false},
+        SearchCase{"JQK", "3333", kAll, false}, SearchCase{"56666", "44", kAll, true},
+        SearchCase{"QKA23", "JQK", kAll, false}, SearchCase{"", "", kAll, false}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(DumeHintSearch, RandomHandsAgreeWithBruteForce) {

@@ -284,8 +284,8 @@ TEST(DumeThrow, ShorterStraightDoesNotBeatALongerOne) {
     ASSERT_EQ(hand.table->NextAfterThrow(lead), 0);
     ASSERT_EQ(hand.table->GetCurrentChair(), 0);
     const std::vector<int32_t> higherFive(five.begin(), five.begin() + 5);
-    _tagCARDS_THROW answer = hand.ThrowOf({higherFive[1], higherFive[2], higherFive[3],
-                                           higherFive[4], five[5]});
+    _tagCARDS_THROW answer =
+        hand.ThrowOf({higherFive[1], higherFive[2], higherFive[3], higherFive[4], five[5]});
     EXPECT_GT(answer.unit.nValue, lead.unit.nValue);
     EXPECT_EQ(hand.table->ValidateThrow(answer), 0);
 }

@@ -13,8 +13,8 @@ constexpr int32_t kWords = 195;
 class ScoringTable : public CGameTable {
 public:
     ScoringTable()
-        : CGameTable(-1, -1, 1, 3, 0x100000, 0, 3, 52, 1, 20, 0, 16, 13, 0, nullptr, 30, 4, 2, 3,
-                     0, 1, DefaultGetCardRank, DefaultGetCardSuit, DefaultGetCardNumber,
+        : CGameTable(-1, -1, 1, 3, 0x100000, 0, 3, 52, 1, 20, 0, 16, 13, 0, nullptr, 30, 4, 2, 3, 0,
+                     1, DefaultGetCardRank, DefaultGetCardSuit, DefaultGetCardNumber,
                      DefaultGetCardScore, GetCardValue, DumeGetRankValue) {}
     using CTable::m_resultMode;
 };

@@ -67,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
     Flags, RecordLines,
     ::testing::Values(LineCase{1, "Deal 0 D3H4SA\n"}, LineCase{2, "RawDeal 0 1,28,51\n"},
                       LineCase{3, "Deal 0 D3H4SA\nRawDeal 0 1,28,51\n"},
-                      LineCase{0x0F, "0000 00:01:05 Deal 0 D3H4SA\n0000 00:01:05 RawDeal 0 1,28,51\n"},
+                      LineCase{0x0F,
+                               "0000 00:01:05 Deal 0 D3H4SA\n0000 00:01:05 RawDeal 0 1,28,51\n"},
                       LineCase{4, ""}, LineCase{8, ""}),
     [](const auto& info) { return "Flags" + std::to_string(info.param.flags); });
 

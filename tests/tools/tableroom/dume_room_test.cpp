@@ -47,8 +47,7 @@ const HandLog* PlayChecked(DumeRoom& room) {
             return nullptr;
         }
         const int32_t after = room.Table().Status();
-        EXPECT_TRUE(AllowedStep(before, after))
-            << std::hex << "0x" << before << " -> 0x" << after;
+        EXPECT_TRUE(AllowedStep(before, after)) << std::hex << "0x" << before << " -> 0x" << after;
     }
     return room.LastHand().finished ? &room.LastHand() : nullptr;
 }
@@ -68,8 +67,7 @@ TEST_P(TenThousandHands, FollowTheRules) {
         }
         handchecks::CheckHand(room, *log);
         if (::testing::Test::HasFailure()) {
-            FAIL() << "seed " << GetParam() << " hand " << log->hand << "\n"
-                   << HandLogJson(*log);
+            FAIL() << "seed " << GetParam() << " hand " << log->hand << "\n" << HandLogJson(*log);
         }
         for (const HandAction& a : log->actions) {
             digs += a.kind == HandActionKind::kDig && a.value == 1;
@@ -147,7 +145,8 @@ struct HostileRoom {
             const RoomNotification info = room.TableInfoFor(c);
             state.insert(state.end(), info.bytes.begin(), info.bytes.end());
         }
-        const int32_t words[] = {room.Table().Status(), room.Table().GetCurrentChair(),
+        const int32_t words[] = {room.Table().Status(),
+                                 room.Table().GetCurrentChair(),
                                  room.Table().BidCount(),
                                  static_cast<int32_t>(room.TableActions().size()),
                                  static_cast<int32_t>(room.LastHand().actions.size()),
