@@ -12,83 +12,75 @@
 using LevelNameMap = std::map<int32_t, std::string>;
 
 // The result block of CTable (108 words, 432 bytes).
-enum ResultWord : int32_t {
-    kResultMode = 0,
-    kResultFlagsWord = 1,
-    kResultChairCount = 2,
-    kResultBoutIndex = 3,
-    kResultBanker = 4,
-    kResultGroups = 5,  // 8 words
-    kResultBankerSide = 13,
-    kResultScores = 14,  // 8 words
-    kResultBaseScore = 22,
-    kResultBaseDeposit = 23,
-    kResultOldScores = 24,
-    kResultOldDeposits = 32,
-    kResultScoreChanges = 40,
-    kResultDepositChanges = 48,
-    kResultCuts = 56,
-    kResultNewLevels = 64,
-    kResultLevelNames = 72,  // 16 bytes per chair
-    kResultNextStake = 104,
-    kResultAbsentMask = 105,
-    kResultWords = 108,
-};
+inline constexpr int32_t kResultMode = 0;
+inline constexpr int32_t kResultFlagsWord = 1;
+inline constexpr int32_t kResultChairCount = 2;
+inline constexpr int32_t kResultBoutIndex = 3;
+inline constexpr int32_t kResultBanker = 4;
+inline constexpr int32_t kResultGroups = 5;  // 8 words
+inline constexpr int32_t kResultBankerSide = 13;
+inline constexpr int32_t kResultScores = 14;  // 8 words
+inline constexpr int32_t kResultBaseScore = 22;
+inline constexpr int32_t kResultBaseDeposit = 23;
+inline constexpr int32_t kResultOldScores = 24;
+inline constexpr int32_t kResultOldDeposits = 32;
+inline constexpr int32_t kResultScoreChanges = 40;
+inline constexpr int32_t kResultDepositChanges = 48;
+inline constexpr int32_t kResultCuts = 56;
+inline constexpr int32_t kResultNewLevels = 64;
+inline constexpr int32_t kResultLevelNames = 72;  // 16 bytes per chair
+inline constexpr int32_t kResultNextStake = 104;
+inline constexpr int32_t kResultAbsentMask = 105;
+inline constexpr int32_t kResultWords = 108;
 
 // A player result record (29 words) and the header before the records (9).
-enum PlayerResultWord : int32_t {
-    kPrUserId = 0,
-    kPrRoomId = 1,
-    kPrTableNo = 2,
-    kPrChair = 3,
-    kPrCode = 4,
-    kPrBaseScore = 5,
-    kPrBaseDeposit = 6,
-    kPrOldScore = 7,
-    kPrOldDeposit = 8,
-    kPrMinutes = 9,
-    kPrSeconds = 10,
-    kPrOne = 11,
-    kPrZero = 12,
-    kPrWin = 13,
-    kPrLoss = 14,
-    kPrDraw = 15,
-    kPrScoreChange = 16,
-    kPrDepositChange = 17,
-    kPrNewLevel = 18,
-    kPrLevelName = 19,  // 4 words
-    kPrCut = 23,
-    kPrResultWord1 = 26,
-    kPrResultWord2 = 27,
-    kPlayerResultWords = 29,
-};
+inline constexpr int32_t kPrUserId = 0;
+inline constexpr int32_t kPrRoomId = 1;
+inline constexpr int32_t kPrTableNo = 2;
+inline constexpr int32_t kPrChair = 3;
+inline constexpr int32_t kPrCode = 4;
+inline constexpr int32_t kPrBaseScore = 5;
+inline constexpr int32_t kPrBaseDeposit = 6;
+inline constexpr int32_t kPrOldScore = 7;
+inline constexpr int32_t kPrOldDeposit = 8;
+inline constexpr int32_t kPrMinutes = 9;
+inline constexpr int32_t kPrSeconds = 10;
+inline constexpr int32_t kPrOne = 11;
+inline constexpr int32_t kPrZero = 12;
+inline constexpr int32_t kPrWin = 13;
+inline constexpr int32_t kPrLoss = 14;
+inline constexpr int32_t kPrDraw = 15;
+inline constexpr int32_t kPrScoreChange = 16;
+inline constexpr int32_t kPrDepositChange = 17;
+inline constexpr int32_t kPrNewLevel = 18;
+inline constexpr int32_t kPrLevelName = 19;  // 4 words
+inline constexpr int32_t kPrCut = 23;
+inline constexpr int32_t kPrResultWord1 = 26;
+inline constexpr int32_t kPrResultWord2 = 27;
+inline constexpr int32_t kPlayerResultWords = 29;
 
-enum ResultsHeaderWord : int32_t {
-    kRhPlayerCount = 0,
-    kRhRoomId = 1,
-    kRhCode = 2,
-    kRhFlags = 4,
-    kRhStartTick = 6,
-    kResultsHeaderWords = 9,
-};
+inline constexpr int32_t kRhPlayerCount = 0;
+inline constexpr int32_t kRhRoomId = 1;
+inline constexpr int32_t kRhCode = 2;
+inline constexpr int32_t kRhFlags = 4;
+inline constexpr int32_t kRhStartTick = 6;
+inline constexpr int32_t kResultsHeaderWords = 9;
 
 // The per-player result of a leaving player (16 words).
-enum LeaverResultWord : int32_t {
-    kLrUserId = 0,
-    kLrChair = 1,
-    kLrBoutIndex = 2,
-    kLrPenalty = 3,
-    kLrBaseScore = 4,
-    kLrBaseDeposit = 5,
-    kLrOldScore = 6,
-    kLrOldDeposit = 7,
-    kLrScoreChange = 8,
-    kLrDepositChange = 9,
-    kLrCut = 10,
-    kLrNewLevel = 11,
-    kLrLevelName = 12,  // 4 words
-    kLeaverResultWords = 16,
-};
+inline constexpr int32_t kLrUserId = 0;
+inline constexpr int32_t kLrChair = 1;
+inline constexpr int32_t kLrBoutIndex = 2;
+inline constexpr int32_t kLrPenalty = 3;
+inline constexpr int32_t kLrBaseScore = 4;
+inline constexpr int32_t kLrBaseDeposit = 5;
+inline constexpr int32_t kLrOldScore = 6;
+inline constexpr int32_t kLrOldDeposit = 7;
+inline constexpr int32_t kLrScoreChange = 8;
+inline constexpr int32_t kLrDepositChange = 9;
+inline constexpr int32_t kLrCut = 10;
+inline constexpr int32_t kLrNewLevel = 11;
+inline constexpr int32_t kLrLevelName = 12;  // 4 words
+inline constexpr int32_t kLeaverResultWords = 16;
 
 // What FillPlayerResult is given.
 struct LeaverResultRequest {

@@ -113,7 +113,6 @@ public:
     // The ids of the chair's hand, at most `capacity`; none in this table.
     virtual int32_t GetChairCards(int32_t chair, int32_t* out, int32_t capacity);
     int32_t BidCount() const { return m_bidCount; }
-    const BidRecord& BidAt(int32_t i) const { return m_bidRecords[i]; }
 
     // --- action notices and the record (SkTableRecord.cpp) ---
     void WriteRecordHeader(TableRoom* room) override;

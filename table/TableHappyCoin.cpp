@@ -7,12 +7,9 @@
 #include "table/TableLog.h"
 #include "table/proto/qogzo.pb.h"
 
-namespace {
-
+// Log lines of this file, at DEBUG level through the root logger.
 #define HAPPYCOIN_LOG(...) \
     TableLog(TableLogSite{kLogDebug, "qogdata", __LINE__, __PRETTY_FUNCTION__}, __VA_ARGS__)
-
-}  // namespace
 
 void CTable::RUV_SetPreDeductHappyCoin(const _tagDEDUCT_HAPPYCOIN& entry) {
     m_preDeduct[entry.nUserID] = entry;

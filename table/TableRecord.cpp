@@ -7,7 +7,6 @@
 #include <ctime>
 #include <filesystem>
 #include <mutex>
-#include <vector>
 
 #include "platform/Paths.h"
 #include "table/Table.h"
@@ -48,26 +47,6 @@ std::mutex& RecordFileLock() {
 }
 
 }  // namespace
-
-std::string FormatStdString(const char* format, int32_t a) {
-    const int length = std::snprintf(nullptr, 0, format, a);
-    if (length <= 0) {
-        return std::string();
-    }
-    std::vector<char> buffer(static_cast<size_t>(length) + 1);
-    std::snprintf(buffer.data(), buffer.size(), format, a);
-    return std::string(buffer.data(), static_cast<size_t>(length));
-}
-
-std::string FormatStdString(const char* format, int32_t a, int32_t b, int32_t c) {
-    const int length = std::snprintf(nullptr, 0, format, a, b, c);
-    if (length <= 0) {
-        return std::string();
-    }
-    std::vector<char> buffer(static_cast<size_t>(length) + 1);
-    std::snprintf(buffer.data(), buffer.size(), format, a, b, c);
-    return std::string(buffer.data(), static_cast<size_t>(length));
-}
 
 void CTable::WriteRecordLine(uint32_t lineFlags, const char* key,
                              std::initializer_list<TableRecordValue> values) {

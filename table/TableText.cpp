@@ -1,6 +1,8 @@
 #include "table/TableText.h"
 
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/TextCodec.h"
 
@@ -20,4 +22,24 @@ size_t CopyTextToField(char* field, size_t size, const char* source) {
 std::string& GbkToUtf8(std::string& out, const char* text) {
     out = plat::GbkToUtf8(text != nullptr ? text : "");
     return out;
+}
+
+std::string FormatStdString(const char* format, int32_t a) {
+    const int length = std::snprintf(nullptr, 0, format, a);
+    if (length <= 0) {
+        return std::string();
+    }
+    std::vector<char> buffer(static_cast<size_t>(length) + 1);
+    std::snprintf(buffer.data(), buffer.size(), format, a);
+    return std::string(buffer.data(), static_cast<size_t>(length));
+}
+
+std::string FormatStdString(const char* format, int32_t a, int32_t b, int32_t c) {
+    const int length = std::snprintf(nullptr, 0, format, a, b, c);
+    if (length <= 0) {
+        return std::string();
+    }
+    std::vector<char> buffer(static_cast<size_t>(length) + 1);
+    std::snprintf(buffer.data(), buffer.size(), format, a, b, c);
+    return std::string(buffer.data(), static_cast<size_t>(length));
 }

@@ -13,6 +13,10 @@
 #include "table/TableLog.h"
 #include "table/common/dume/GameTable.h"
 
+// Log lines of this file, at DEBUG level through the root logger.
+#define DUME_LOG_DEBUG(...) \
+    TableLog(TableLogSite{kLogDebug, "DuMetbl", __LINE__, __PRETTY_FUNCTION__}, __VA_ARGS__)
+
 namespace {
 
 // Words of the dig-pit result block after the CTable part.
@@ -49,9 +53,6 @@ int64_t SaturatingProduct(std::initializer_list<int64_t> factors) {
     }
     return std::clamp<int64_t>(product, INT32_MIN, INT32_MAX);
 }
-
-#define DUME_LOG_DEBUG(...) \
-    TableLog(TableLogSite{kLogDebug, "DuMetbl", __LINE__, __PRETTY_FUNCTION__}, __VA_ARGS__)
 
 }  // namespace
 

@@ -72,6 +72,15 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{4, ""}, LineCase{8, ""}),
     [](const auto& info) { return "Flags" + std::to_string(info.param.flags); });
 
+TEST(RecordLines, ValueListsAsLettersOrIds) {
+    RecordTable table;
+    const int32_t cards[] = {1, -1, 28};
+    EXPECT_EQ(table.ValueListToText(1, cards, 3), "D3H4");
+    EXPECT_EQ(table.ValueListToText(2, cards, 3), "1,28");
+    EXPECT_EQ(table.ValueListToText(3, cards, 3), "");
+    EXPECT_EQ(table.IntsToText(cards, 0), "");
+}
+
 TEST(RecordLines, ElapsedHoursAreNotCutAndStepsCountActions) {
     FakeTableClock clock;
     RecordTable table;
