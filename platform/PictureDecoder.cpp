@@ -238,6 +238,51 @@ bool CheckHeaderSizes(FREE_IMAGE_FORMAT fif, const uint8_t* data, size_t length,
     return true;
 }
 
+// A TGA header and what it says lies behind it. The library's reader sizes
+// buffers from these fields before it checks them against the file.
+bool CheckTgaHeader(const uint8_t* d, size_t n, std::string& reason) {
+    if (n < 18) {
+        reason = "TGA header missing";
+        return false;
+    }
+    const uint32_t idLength = d[0], mapType = d[1], imageType = d[2];
+    const uint32_t mapLength = Get16Le(d + 5), mapEntryBits = d[7];
+    const uint32_t width = Get16Le(d + 12), height = Get16Le(d + 14), depth = d[16];
+    const bool knownType = imageType == 1 || imageType == 2 || imageType == 3 || imageType == 9 ||
+                           imageType == 10 || imageType == 11;
+    const bool knownDepth = depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32;
+    const bool knownMap =
+        mapType == 0 || (mapType == 1 && (mapEntryBits == 15 || mapEntryBits == 16 ||
+                                          mapEntryBits == 24 || mapEntryBits == 32));
+    if (!knownType || !knownDepth || !knownMap || width == 0 || height == 0) {
+        reason = "not a TGA this program reads";
+        return false;
+    }
+    const uint64_t mapBytes = mapType == 1 ? uint64_t(mapLength) * ((mapEntryBits + 7) / 8) : 0;
+    if (18 + idLength + mapBytes > n) {
+        reason = "TGA header runs past the end of the file";
+        return false;
+    }
+    // A version 2 footer points at areas the reader reads; they must lie in the file.
+    static const char kSignature[] = "TRUEVISION-XFILE.";
+    if (n >= 18 + 26 && std::memcmp(d + n - 18, kSignature, 18) == 0) {
+        const uint64_t extension = uint64_t(Get16Le(d + n - 26)) | uint64_t(Get16Le(d + n - 24))
+                                                                       << 16;
+        const uint64_t developer = uint64_t(Get16Le(d + n - 22)) | uint64_t(Get16Le(d + n - 20))
+                                                                       << 16;
+        if (extension > n - 26 || developer > n - 26 ||
+            (extension != 0 && extension + 495 > n - 26)) {
+            reason = "TGA footer points past the file";
+            return false;
+        }
+    }
+    if (!SizeAllowed(width, height, 1, 4)) {
+        reason = "too large";
+        return false;
+    }
+    return true;
+}
+
 bool CheckSizes(FREE_IMAGE_FORMAT fif, const uint8_t* data, size_t length, std::string& reason) {
     switch (fif) {
         case FIF_GIF:
@@ -246,6 +291,9 @@ bool CheckSizes(FREE_IMAGE_FORMAT fif, const uint8_t* data, size_t length, std::
             return CheckWbmpSizes(data, length, reason);
         case FIF_TIFF:
             return CheckTiffPages(data, length, reason);
+        case FIF_TARGA:
+            return CheckTgaHeader(data, length, reason) &&
+                   CheckHeaderSizes(fif, data, length, reason);
         default:
             return CheckHeaderSizes(fif, data, length, reason);
     }

@@ -93,6 +93,9 @@ TEST(PictureDecoderTest, DamagedFilesFoundByFuzzingAreHandledSafely) {
         EXPECT_EQ(pic.width, 2);
         EXPECT_EQ(pic.pixels.size(), size_t(pic.frameCount) * 2 * 2 * 4);
     }
+    // A run-length TGA whose image id field runs past the end of the file.
+    const Bytes tga = {0x16, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0x60, 0, 0x13, 0x20, 0};
+    EXPECT_FALSE(Decode(tga, PictureFormat::kTga, pic, error));
     EXPECT_FALSE(Decode(icon, PictureFormat::kIco, pic, error));
     EXPECT_FALSE(Decode(mng, PictureFormat::kMng, pic, error));
     EXPECT_FALSE(plat::CanDecodePictureFormat(PictureFormat::kIco));
