@@ -67,6 +67,12 @@ int HexValue(char c) {
 }
 
 bool ParseKey(const std::string& text, uint8_t (&out)[kPackKeyBytes]) {
+    return ParseKeyText(text, out);
+}
+
+}  // namespace
+
+bool ParseKeyText(const std::string& text, uint8_t* out) {
     if (text.size() != 2 * kPackKeyBytes) {
         return false;
     }
@@ -82,8 +88,6 @@ bool ParseKey(const std::string& text, uint8_t (&out)[kPackKeyBytes]) {
     std::memcpy(out, key, sizeof(key));
     return true;
 }
-
-}  // namespace
 
 const char* GetConnectGreeting() {
     return Current().greeting;

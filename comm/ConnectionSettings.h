@@ -28,5 +28,9 @@ const uint8_t* GetPackKey(int32_t index);
 // section or key keeps the current value. A malformed value applies nothing
 // of the file and returns false with the reason in *error.
 bool LoadConnectionSettings(const std::string& path, std::string* error);
+// A 128-bit key written as 32 hexadecimal digits into `out` (16 bytes);
+// false, `out` untouched, for any other text.
+bool ParseKeyText(const std::string& text, uint8_t* out);
+
 // Back to the built-in values.
 void ResetConnectionSettings();
