@@ -84,7 +84,9 @@ void CGameWinApp::NotifyHallWindowCreated(plat::WindowHandle window) {
         if (IsMatch() != 0) {
             lobby_->Post(WM_HALL_MATCHWND, kClientMainWindowEndpoint, GetUserID());
         } else {
-            lobby_->Post(WM_HALL_GAMEWND, kClientMainWindowEndpoint, GetTableNO());
+            // The start data (and with it the table record) comes in answer to
+            // this message; the table is the one the lobby named.
+            lobby_->Post(WM_HALL_GAMEWND, kClientMainWindowEndpoint, commandLine_.tableNo);
         }
     }
 }

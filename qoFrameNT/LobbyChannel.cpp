@@ -1,5 +1,6 @@
 #include "qoFrameNT/LobbyChannel.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "comm/ConnectionSettings.h"
@@ -91,7 +92,13 @@ bool LobbyDecrypt(uint32_t length, const uint8_t* in, std::vector<uint8_t>& plai
                           PACK_FLAG_AES | PACK_DIRECTION_UNPACK) == 0) {
         return false;
     }
-    std::memcpy(plain.data(), work.data(), length - length % 16);
+    // A record of whole blocks is followed by a block of zeros that carries
+    // no data and was never enciphered: it stays zero.
+    size_t whole = length - length % 16;
+    if (whole > 16 && std::all_of(in + whole - 16, in + whole, [](uint8_t b) { return b == 0; })) {
+        whole -= 16;
+    }
+    std::memcpy(plain.data(), work.data(), whole);
     return true;
 }
 

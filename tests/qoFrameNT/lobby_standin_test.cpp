@@ -1,0 +1,176 @@
+// The stand-in lobby and a client of the framework in two processes: the
+// records both ways, the web sign, and the client's end once the lobby has
+// gone.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "GameContextFixture.h"
+#include "comm/TextHelpers.h"
+#include "platform/Clock.h"
+#include "platform/ProcessLaunch.h"
+#include "platform/Thread.h"
+#include "qoFrameNT/LobbyRecords.h"
+
+namespace {
+
+class LobbyStandinTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The processes find their folders through the environment.
+        setenv("DIGPIT_PROGRAM_DIR", dir.path().c_str(), 1);
+        setenv("DIGPIT_SYSTEM_DIR", dir.path().c_str(), 1);
+        setenv("DIGPIT_LOBBY_DIR", dir.path().c_str(), 1);
+        setenv("DIGPIT_DISPLAY", "headless", 1);
+        setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
+    }
+
+    void TearDown() override {
+        if (HasFailure()) {
+            std::printf("stand-in log:\n%s\nclient log:\n%s\n", dir.Read("standin.log").c_str(),
+                        dir.Read("stub.log").c_str());
+        }
+    }
+
+    std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+        dir.Write(name, std::string(bytes.begin(), bytes.end()));
+        return dir.File(name);
+    }
+    // Starts the stand-in; it starts the stub.
+    int32_t Start(const std::vector<std::string>& extra, const std::vector<std::string>& stubArgs) {
+        std::vector<std::string> args = {
+            "--id",           "5151",
+            "--log",          standinLog(),
+            "--sign",         "sign-42",
+            "--sign-user",    "1001",
+            "--command-line", "\"31|127.0.0.1|77|{id}|9|1001|5|2|0|0|dume|0|4|0|0\""};
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.push_back("--");
+        args.push_back(LOBBY_CLIENT_STUB);
+        args.push_back(stubLog());
+        args.insert(args.end(), stubArgs.begin(), stubArgs.end());
+        int32_t pid = 0;
+        EXPECT_TRUE(plat::SpawnProgram(LOBBY_STANDIN, args, &pid));
+        return pid;
+    }
+    // Waits until a line containing `text` is in the log.
+    bool WaitForLine(const std::string& path, const std::string& text, uint32_t timeoutMs,
+                     std::string* line = nullptr) {
+        const uint32_t start = plat::TickCount();
+        for (;;) {
+            std::ifstream in(path);
+            std::string current;
+            while (std::getline(in, current)) {
+                if (current.find(text) != std::string::npos) {
+                    if (line != nullptr) {
+                        *line = current;
+                    }
+                    return true;
+                }
+            }
+            if (plat::TickCount() - start >= timeoutMs) {
+                return false;
+            }
+            plat::SleepMs(20);
+        }
+    }
+    std::string standinLog() const { return dir.File("standin.log"); }
+    std::string stubLog() const { return dir.File("stub.log"); }
+
+    // The hex of a record as the receiver deciphers it: the record, then
+    // zeros to the end of the cipher's last block.
+    static std::string PaddedHex(std::vector<uint8_t> bytes) {
+        bytes.resize(bytes.size() - bytes.size() % 16 + 16, 0);
+        std::string hex;
+        BytesToHexString(bytes.data(), int32_t(bytes.size()), hex);
+        return hex;
+    }
+
+    testing_support::TempDir dir;
+};
+
+TEST_F(LobbyStandinTest, RecordsBothWaysAndTheWebSign) {
+    fixture::StartData data = fixture::DefaultStartData();
+    data.rooms = {{77, 0, 0, 0, 1000}, {78, 0, 0, 100, 1000}};
+    const std::vector<uint8_t> start = data.Bytes();
+    const std::vector<uint8_t> looker =
+        fixture::UserRecord({3001, 0, 0, 1, "来客", "", 0, 0, 0}, 5);
+    std::vector<uint8_t> left(16, 0);
+    fixture::PutI32(left, 0, 5151);
+    fixture::PutI32(left, 4, 1003);
+    const std::vector<uint8_t> show = fixture::UserRecord({1002, 0, 0, 0, "左手", "", 0, 0, 0}, 5);
+    const std::vector<uint8_t> junk = {1, 2, 3};
+    const int32_t pid =
+        Start({"--send", "1:" + Write("start.bin", start), "--send",
+               "4:" + Write("looker.bin", looker), "--send", "6:" + Write("left.bin", left),
+               "--send", "7:" + Write("show.bin", show), "--send", "13:" + Write("junk.bin", junk)},
+              {});
+    ASSERT_TRUE(WaitForLine(standinLog(), "client exited", 30000));
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    // What the client received, deciphered, byte for byte.
+    EXPECT_TRUE(WaitForLine(stubLog(), "record 1 " + PaddedHex(start), 0));
+    EXPECT_TRUE(WaitForLine(stubLog(), "start data accepted", 0));
+    EXPECT_TRUE(WaitForLine(stubLog(), "record 4 " + PaddedHex(looker), 0));
+    EXPECT_TRUE(WaitForLine(stubLog(), "record 6 " + PaddedHex(left), 0));
+    EXPECT_TRUE(WaitForLine(stubLog(), "record 7 " + PaddedHex(show), 0));
+    EXPECT_TRUE(WaitForLine(stubLog(), "record 13 " + PaddedHex(junk), 0));
+    EXPECT_TRUE(WaitForLine(stubLog(), "websign sign-42", 0));
+
+    // What the lobby received.
+    EXPECT_TRUE(WaitForLine(standinLog(), "recv post 0x9105 to 5151 wparam 1 lparam 5", 0));
+    EXPECT_TRUE(WaitForLine(standinLog(), "recv post 0x910C to 5151 wparam 2", 0));
+    _tagHALL_OPENURL url;
+    url.SetI32(0, 1);
+    url.SetI32(4, 1001);
+    url.SetI32(8, 31);
+    url.SetI32(12, 77);
+    url.SetI32(16, 1);
+    url.SetText(20, 256, "http://lobby.example/page");
+    EXPECT_TRUE(WaitForLine(
+        standinLog(),
+        "recv copydata 11 wparam 1 length 560 " +
+            PaddedHex(std::vector<uint8_t>(url.Data(), url.Data() + _tagHALL_OPENURL::kSize)),
+        0));
+    _tagHALL_SWITCHROOM room;
+    for (auto [offset, word] : std::vector<std::pair<size_t, int32_t>>{
+             {4, 1001}, {8, 31}, {12, 77}, {16, 5}, {20, 2}, {24, 78}}) {
+        room.SetI32(offset, word);
+    }
+    EXPECT_TRUE(WaitForLine(
+        standinLog(),
+        "recv copydata 15 wparam 0 length 176 " +
+            PaddedHex(std::vector<uint8_t>(room.Data(), room.Data() + _tagHALL_SWITCHROOM::kSize)),
+        0));
+    _tagHALL_REPORT report;
+    for (auto [offset, word] : std::vector<std::pair<size_t, int32_t>>{
+             {0, 1}, {4, 1001}, {8, 5}, {12, 2}, {28, 31}, {36, 77}}) {
+        report.SetI32(offset, word);
+    }
+    std::string hex;
+    BytesToHexString(report.Data(), _tagHALL_REPORT::kSize, hex);
+    EXPECT_TRUE(WaitForLine(standinLog(), "recv copydata 2 wparam 1 length 188 " + hex, 0));
+}
+
+TEST_F(LobbyStandinTest, ClientEndsWithinASecondOfTheLobby) {
+    const int32_t pid =
+        Start({"--send", "1:" + Write("start.bin", fixture::DefaultStartData().Bytes())}, {"stay"});
+    ASSERT_TRUE(WaitForLine(stubLog(), "websign sign-42", 30000));
+    const uint32_t killed = plat::TickCount();
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::string line;
+    ASSERT_TRUE(WaitForLine(stubLog(), "lobby gone", 5000, &line));
+    const uint32_t gone = uint32_t(std::strtoul(line.c_str(), nullptr, 10));
+    EXPECT_LT(gone - killed, 1500u);
+    EXPECT_TRUE(WaitForLine(stubLog(), "exit", 3000));
+}
+
+}  // namespace
