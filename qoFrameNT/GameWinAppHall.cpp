@@ -127,13 +127,13 @@ std::string CGameWinApp::GetMyWebSign() {
     // Kept until the application ends, so a late answer names live memory.
     webSignRequests_.push_back(std::move(request));
     lobby_->AddWaitingRequest(pending);
-    std::string sign;
-    if (lobby_->Post(WM_HALL_GETWEBSIGN, kClientCommDialogEndpoint, pending->token) &&
-        pending->event.Wait(kWebSignWaitMs)) {
-        sign.assign(pending->sign, strnlen(pending->sign, sizeof pending->sign));
-    }
+    const bool answered =
+        lobby_->Post(WM_HALL_GETWEBSIGN, kClientCommDialogEndpoint, pending->token) &&
+        pending->event.Wait(kWebSignWaitMs);
+    // No longer waiting: a second or late answer leaves the sign alone.
     lobby_->RemoveWaitingRequest(pending);
-    return sign;
+    return answered ? std::string(pending->sign, strnlen(pending->sign, sizeof pending->sign))
+                    : std::string();
 }
 
 int CGameWinApp::OpenUrlViaHall(const std::string& url, int32_t flag) {

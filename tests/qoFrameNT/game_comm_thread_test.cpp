@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <atomic>
 #include <set>
 #include <thread>
@@ -20,6 +22,8 @@ namespace {
 class GameCommThreadTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The wait dialog is a window of the display; these tests read it headless.
+        setenv("DIGPIT_DISPLAY", "headless", 1);
         display = plat::GetHeadlessDisplay();
         ASSERT_NE(display, nullptr) << "the tests run on the headless display";
         plat::EnsureMessageQueue();

@@ -1,9 +1,11 @@
 #include "qoFrameNT/LobbyChannel.h"
 
 #include <gtest/gtest.h>
+
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <cstdlib>
 
 #include <thread>
 
@@ -73,6 +75,8 @@ private:
 class LobbyChannelTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The wait dialog is a window of the display; these tests read it headless.
+        setenv("DIGPIT_DISPLAY", "headless", 1);
         plat::SetEndpointFolder(folders.dir.File("endpoints"));
         plat::EnsureMessageQueue();
         lobby = std::make_unique<TestLobby>(kHallId);
