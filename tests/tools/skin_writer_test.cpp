@@ -1,0 +1,186 @@
+// The skin the build draws into the program folder: every pack loads
+// through the resource module, every named picture decodes with the frame
+// count and size its row gives, the sounds are 16-bit PCM waves and the
+// music a MIDI file the player reads.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+
+#include "comm/LittleEndian.h"
+#include "engine/ImageRecord.h"
+#include "engine/MidiFile.h"
+#include "engine/PictureDecode.h"
+#include "engine/ResourceKey.h"
+#include "engine/ResourceModule.h"
+#include "platform/Ini.h"
+#include "tools/skingen/Preview.h"
+#include "tools/skingen/SkinTable.h"
+#include "tools/skingen/SkinWriter.h"
+
+namespace {
+
+using namespace Lumarex;
+using namespace skingen;
+
+std::string PackFile(Pack pack) {
+    std::string path = PackPath(pack);
+    path.replace(0, path.find('\\') + 1, std::string(DIGPIT_TEST_PROGRAM_DIR) + "/skins/");
+    return path;
+}
+
+class SkinPacksTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        module_ = new ResourceModule;
+        for (int p = 0; p < kPackCount; ++p) {
+            counts_[Pack(p)] = module_->LoadPack(PackFile(Pack(p)).c_str());
+        }
+    }
+    static void TearDownTestSuite() {
+        delete module_;
+        module_ = nullptr;
+    }
+    static ResourceEntry* Entry(const std::string& name) {
+        return module_->LoadData(HashNameTriple(name.c_str()));
+    }
+
+    static ResourceModule* module_;
+    static std::map<Pack, uint32_t> counts_;
+};
+ResourceModule* SkinPacksTest::module_ = nullptr;
+std::map<Pack, uint32_t> SkinPacksTest::counts_;
+
+TEST_F(SkinPacksTest, EveryPackLoadsWithOneEntryPerName) {
+    std::map<Pack, uint32_t> expected;
+    for (const PictureSpec& spec : PictureTable())
+        ++expected[spec.pack];
+    for (const SoundSpec& spec : SoundTable())
+        ++expected[spec.pack];
+    ++expected[kMusicPack];
+    for (int p = 0; p < kPackCount; ++p) {
+        EXPECT_EQ(counts_[Pack(p)], expected[Pack(p)]) << PackPath(Pack(p));
+        EXPECT_GT(counts_[Pack(p)], 0u) << PackPath(Pack(p));
+    }
+}
+
+TEST_F(SkinPacksTest, NamesAreUnique) {
+    std::set<std::string> names;
+    for (const PictureSpec& spec : PictureTable()) {
+        EXPECT_TRUE(names.insert(std::string(spec.name) + ".imge").second) << spec.name;
+    }
+    for (const SoundSpec& spec : SoundTable()) {
+        EXPECT_TRUE(names.insert(spec.name + ".sound").second) << spec.name;
+    }
+}
+
+TEST_F(SkinPacksTest, EveryPictureDecodesWithItsFramesAndSize) {
+    for (const PictureSpec& spec : PictureTable()) {
+        SCOPED_TRACE(spec.name);
+        ResourceEntry* entry = Entry(std::string(spec.name) + ".imge");
+        ASSERT_NE(entry, nullptr);
+        ImageRecord record;
+        ASSERT_EQ(DecodeImage(entry->data.get(), entry->length, entry->extKey, record), 1);
+        EXPECT_EQ(record.frameCount, spec.frames);
+        EXPECT_EQ(record.width, spec.width);
+        EXPECT_EQ(record.height, spec.height);
+        EXPECT_TRUE(record.flags & IMAGE_FLAG_ALPHA);
+        EXPECT_EQ(bool(record.flags & IMAGE_FLAG_DELAYS), spec.frames > 1);
+        // Nothing is drawn empty: some pixel shows.
+        bool shown = false;
+        for (uint32_t i = 3; i < record.pixelBytes && !shown; i += 4) {
+            shown = record.pixels[i] != 0;
+        }
+        EXPECT_TRUE(shown);
+        FreeImageRecordData(record);
+    }
+}
+
+TEST_F(SkinPacksTest, CardFacesAreOpaqueWithClearCorners) {
+    for (const char* name : {"牌正面50x68", "牌正面71x96", "牌正面82x110", "牌正面98x132"}) {
+        SCOPED_TRACE(name);
+        ResourceEntry* entry = Entry(std::string(name) + ".imge");
+        ASSERT_NE(entry, nullptr);
+        ImageRecord record;
+        ASSERT_EQ(DecodeImage(entry->data.get(), entry->length, entry->extKey, record), 1);
+        const uint32_t frameBytes = uint32_t(FrameBytes(record));
+        for (int frame = 0; frame < 54; ++frame) {
+            const uint8_t* p = record.pixels + size_t(frame) * frameBytes;
+            auto alpha = [&](int x, int y) { return p[(size_t(y) * record.width + x) * 4 + 3]; };
+            EXPECT_EQ(alpha(0, 0), 0) << "rounded corner, frame " << frame;
+            EXPECT_EQ(alpha(record.width / 2, record.height / 2), 255) << "frame " << frame;
+        }
+        FreeImageRecordData(record);
+    }
+}
+
+TEST_F(SkinPacksTest, DialogSkinsHaveAClearHoleInsideTheirBorder) {
+    for (const char* name : {"系统信息框模板", "系统通知框模板"}) {
+        SCOPED_TRACE(name);
+        ResourceEntry* entry = Entry(std::string(name) + ".imge");
+        ASSERT_NE(entry, nullptr);
+        ImageRecord record;
+        ASSERT_EQ(DecodeImage(entry->data.get(), entry->length, entry->extKey, record), 1);
+        ASSERT_EQ(record.frameCount, 2);
+        auto alpha = [&](int x, int y) {
+            return record.pixels[(size_t(y) * record.width + x) * 4 + 3];
+        };
+        const int cx = record.width / 2;
+        // Down the centre column: border (title band), then the hole, then border.
+        EXPECT_NE(alpha(cx, 10), 0);
+        EXPECT_EQ(alpha(cx, record.height / 2), 0);
+        EXPECT_NE(alpha(cx, record.height - 3), 0);
+        EXPECT_NE(alpha(2, record.height / 2), 0);
+        EXPECT_NE(alpha(record.width - 3, record.height / 2), 0);
+        // The content frame is opaque.
+        const uint8_t* content = record.pixels + FrameBytes(record);
+        EXPECT_EQ(content[(size_t(record.height / 2) * record.width + cx) * 4 + 3], 255);
+        FreeImageRecordData(record);
+    }
+}
+
+TEST_F(SkinPacksTest, SoundsAreSixteenBitPcmWaves) {
+    for (const SoundSpec& spec : SoundTable()) {
+        SCOPED_TRACE(spec.name);
+        ResourceEntry* entry = Entry(spec.name + ".sound");
+        ASSERT_NE(entry, nullptr);
+        ASSERT_GT(entry->length, 44u);
+        const uint8_t* w = entry->data.get();
+        EXPECT_EQ(std::memcmp(w, "RIFF", 4), 0);
+        EXPECT_EQ(std::memcmp(w + 8, "WAVEfmt ", 8), 0);
+        EXPECT_EQ(ReadU16Le(w + 20), 1u);   // PCM
+        EXPECT_EQ(ReadU16Le(w + 22), 1u);   // mono
+        EXPECT_EQ(ReadU16Le(w + 34), 16u);  // bits per sample
+        EXPECT_EQ(std::memcmp(w + 36, "data", 4), 0);
+        const uint32_t dataBytes = ReadU32Le(w + 40);
+        EXPECT_EQ(dataBytes + 44, entry->length);
+        int loud = 0;
+        for (uint32_t i = 44; i + 1 < entry->length; i += 2) {
+            loud += std::abs(int16_t(ReadU16Le(w + i))) > 3000;
+        }
+        EXPECT_GT(loud, 50) << "audible";
+    }
+}
+
+TEST_F(SkinPacksTest, MusicIsAMidiFileThePlayerReads) {
+    ResourceEntry* entry = Entry(std::string(kMusicName) + ".sound");
+    ASSERT_NE(entry, nullptr);
+    MidiFile midi;
+    EXPECT_EQ(midi.Open(entry->data.get(), entry->length), MidiFileError::None);
+}
+
+TEST(SkinFilesTest, SkinIniNamesTheBitmapAndTheWaitBarColours) {
+    const std::string ini = std::string(DIGPIT_TEST_PROGRAM_DIR) + "/skins/skin.ini";
+    EXPECT_EQ(plat::IniReadText("BitmapResource", "CommDlgBK", "", ini), "CommDlgBK.bmp");
+    EXPECT_NE(plat::IniReadText("CommColors", "WaitBarfg", "", ini), "");
+}
+
+TEST(SkinPreviewTest, PreviewSheetIsAPng) {
+    const std::vector<uint8_t> png = PngFile(RenderPreview(800, 600));
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(std::memcmp(png.data(), "\x89PNG\r\n\x1a\n", 8), 0);
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+// The painters of the name table: each draws every frame of one picture.
+#pragma once
+
+#include <vector>
+
+#include "tools/skingen/SkinTable.h"
+
+namespace skingen {
+
+using Frames = std::vector<Canvas>;
+
+// The table and the window frame.
+Frames PaintFelt(const PictureSpec& spec);         // seamless felt tile
+Frames PaintTableHalo(const PictureSpec& spec);    // light in the middle of the table
+Frames PaintTableCorner(const PictureSpec& spec);  // colour: 0 LT, 1 RT, 2 LB, 3 RB
+Frames PaintTableEmblem(const PictureSpec& spec);  // the scene's centre piece
+Frames PaintFrameBar(const PictureSpec& spec);     // colour: 0 top, 1 bottom, 2 left, 3 right
+Frames PaintFrameOrnament(const PictureSpec& spec);
+Frames PaintGameIcon(const PictureSpec& spec);
+Frames PaintSplitter(const PictureSpec& spec);
+
+// Cards.
+Frames PaintCardFaces(const PictureSpec& spec);  // 54 frames: id mod 54
+Frames PaintCardBack(const PictureSpec& spec);
+Frames PaintCardMark(const PictureSpec& spec);   // the bottom-card mark
+Frames PaintCardRanks(const PictureSpec& spec);  // one frame per rank 0..15
+
+// Widgets.
+Frames PaintButton(const PictureSpec& spec);       // 4 frames, caption text
+Frames PaintBlankButton(const PictureSpec& spec);  // 4 frames, caption drawn by the program
+Frames PaintCheckBox(const PictureSpec& spec);     // 2 frames
+Frames PaintArrowButton(const PictureSpec& spec);  // frames; colour: 0 up 1 down 2 left 3 right
+Frames PaintScrollTrack(const PictureSpec& spec);  // colour: 0 vertical, 1 horizontal
+Frames PaintScrollThumb(const PictureSpec& spec);  // 3 frames; colour as the track
+Frames PaintScrollGrip(const PictureSpec& spec);   // colour as the track
+Frames PaintListRows(const PictureSpec& spec);     // frames of row backgrounds
+Frames PaintDivider(const PictureSpec& spec);
+Frames PaintProgress(const PictureSpec& spec);  // frame 0 track, 1 fill
+
+// Boards and dialogs.
+Frames PaintPanel(const PictureSpec& spec);       // a board, optional title text
+Frames PaintBar(const PictureSpec& spec);         // a bar background strip
+Frames PaintDialogSkin(const PictureSpec& spec);  // frame 0 nine-region skin, 1 content
+Frames PaintNameplate(const PictureSpec& spec);   // the player's board
+
+// Glyphs and texts.
+Frames PaintDigits(const PictureSpec& spec);  // one frame per character of text
+Frames PaintWord(const PictureSpec& spec);    // one frame per character, cell-wide
+Frames PaintLabel(const PictureSpec& spec);   // one frame with the text
+Frames PaintPrompt(const PictureSpec& spec);  // a text on a soft plate, pulsing frames
+
+// Marks, icons and animations.
+Frames PaintIcon(const PictureSpec& spec);    // a round badge with a character
+Frames PaintGrades(const PictureSpec& spec);  // rank badges, one frame per grade
+Frames PaintShovel(const PictureSpec& spec);
+Frames PaintBomb(const PictureSpec& spec);
+Frames PaintRocket(const PictureSpec& spec);
+Frames PaintFace(const PictureSpec& spec);  // a chat face; frames animate it
+Frames PaintBanner(const PictureSpec& spec);
+
+}  // namespace skingen
