@@ -14,7 +14,7 @@ import warnings
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import DTPHandler, FTPHandler
-from pyftpdlib.servers import FTPServer
+from pyftpdlib.servers import ThreadedFTPServer
 
 
 def main():
@@ -58,7 +58,9 @@ def main():
     Handler.authorizer = authorizer
     Handler.auth_failed_timeout = 0.1  # a refused login answers at once
     Handler.dtp_handler = CuttingDTPHandler
-    server = FTPServer(("127.0.0.1", 0), Handler)
+    # A thread per session: the single-loop server now and then leaves a
+    # session unanswered when several active-mode uploads overlap.
+    server = ThreadedFTPServer(("127.0.0.1", 0), Handler)
     print("PORT %d" % server.socket.getsockname()[1], flush=True)
 
     def end_with_parent():
