@@ -225,6 +225,15 @@ bool ServeSent(Queue& queue) {
     }
 }
 
+// Removes a sent message the receiver has not taken yet.
+void Withdraw(Queue& queue, const std::shared_ptr<SentMessage>& sent) {
+    std::lock_guard<std::mutex> lock(queue.mutex);
+    const auto found = std::find(queue.sent.begin(), queue.sent.end(), sent);
+    if (found != queue.sent.end()) {
+        queue.sent.erase(found);
+    }
+}
+
 // Takes (or, without `remove`, copies) the oldest posted message or, when none
 // is queued, the message of the timer that fell due first. Otherwise answers
 // false with `nextDue` lowered to the nearest timer.
@@ -403,6 +412,7 @@ bool SendMessageTimeout(WindowHandle window, uint32_t id, uint64_t wparam, int64
     sent->message = Message{window, id, wparam, lparam, TickCount()};
     sent->sender = own;
     std::shared_ptr<WindowProc> direct;
+    std::shared_ptr<Queue> target;
     {
         Registry& registry = TheRegistry();
         std::lock_guard<std::mutex> lock(registry.mutex);
@@ -410,15 +420,15 @@ bool SendMessageTimeout(WindowHandle window, uint32_t id, uint64_t wparam, int64
         if (found == registry.windows.end()) {
             return false;
         }
-        Queue& target = *found->second.queue;
-        if (&target == own.get()) {
+        target = found->second.queue;
+        if (target == own) {
             direct = found->second.proc;
         } else {
             {
-                std::lock_guard<std::mutex> queueLock(target.mutex);
-                target.sent.push_back(sent);
+                std::lock_guard<std::mutex> queueLock(target->mutex);
+                target->sent.push_back(sent);
             }
-            target.wake.Set();
+            target->wake.Set();
         }
     }
     if (direct != nullptr) {
@@ -440,7 +450,11 @@ bool SendMessageTimeout(WindowHandle window, uint32_t id, uint64_t wparam, int64
             continue;
         }
         if (SteadyClock::now() >= deadline) {
-            return false;  // the receiver may still handle it; the answer is dropped
+            // Taken back while the receiver has not reached it, so its
+            // handler never runs later on parameters the sender no longer
+            // keeps; one already being handled finishes, its answer dropped.
+            Withdraw(*target, sent);
+            return false;
         }
         PollOnce(*own, PollTimeout(deadline), false);
     }

@@ -62,7 +62,9 @@ void PostQuitMessage(int exitCode);
 int64_t SendMessage(WindowHandle window, uint32_t id, uint64_t wparam, int64_t lparam);
 // The same, giving up after `timeoutMs`; false on time-out, when the window
 // does not exist, or when it (or its thread) went away before handling the
-// message. `result` (may be null) receives the handler's answer.
+// message. A message its receiver has not taken by the time-out is taken
+// back: it is never handled. `result` (may be null) receives the handler's
+// answer.
 bool SendMessageTimeout(WindowHandle window, uint32_t id, uint64_t wparam, int64_t lparam,
                         uint32_t timeoutMs, int64_t* result);
 

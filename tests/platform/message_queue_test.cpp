@@ -367,6 +367,34 @@ TEST(MessageSend, ASendToAThreadThatEndsWithoutServingItFails) {
     owner.Join(kInfinite);
 }
 
+// The sender's parameters often point into its own frame: a message given up
+// before its receiver reached it must never be handled afterwards.
+TEST(MessageSend, ASendThatTimesOutBeforeBeingTakenIsNeverHandled) {
+    std::atomic<WindowHandle> window{0};
+    std::atomic<int> handled{0};
+    Event created(true, false);
+    Event gaveUp(true, false);
+    Thread owner([&] {
+        window = CreateMessageWindow([&](WindowHandle, uint32_t, uint64_t, int64_t) {
+            ++handled;
+            return 1;
+        });
+        created.Set();
+        gaveUp.Wait(5000);  // busy elsewhere until the sender has given up
+        Message message;
+        while (PeekMessage(message)) {
+        }
+        DestroyWindow(window);
+    });
+    ASSERT_TRUE(created.Wait(5000));
+    int64_t result = -1;
+    EXPECT_FALSE(SendMessageTimeout(window, kTestMessage, 0, 0, 30, &result));
+    EXPECT_EQ(result, -1);
+    gaveUp.Set();
+    owner.Join(kInfinite);
+    EXPECT_EQ(handled.load(), 0);
+}
+
 TEST(MessageWait, ARegisteredDescriptorWakesItsThreadsWait) {
     int fds[2];
     ASSERT_EQ(pipe2(fds, O_NONBLOCK | O_CLOEXEC), 0);
