@@ -15,7 +15,7 @@ std::atomic<int32_t> connectionCounter{0};
 
 // A send that finds the socket full waits this long for room each time.
 constexpr uint32_t kSendStallMs = 1000;
-// WaitThreadReady: 51 tries of 100 ms in the original loop.
+// How long Open waits for the worker to start: 51 looks 100 ms apart.
 constexpr uint32_t kThreadReadyWaitMs = 5100;
 // One wake-up of the worker receives at most this much before the frames are
 // cut and handed on and the quit signal is looked at again, so a server that
