@@ -62,7 +62,8 @@ endfunction()
 # digpit_tests(<folder> LIBS <lib>...)
 # Every <name>_test.cpp of the current folder becomes one GoogleTest program
 # <folder>_<name>, linked with the libraries given; its cases are registered
-# with CTest one by one.
+# with CTest one by one. Every test runs on the headless display unless it
+# starts its own X server (tests/support/XvfbServer.h).
 function(digpit_tests folder)
   cmake_parse_arguments(ARG "" "" "LIBS;SUPPORT" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
@@ -75,7 +76,7 @@ function(digpit_tests folder)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
                          WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-                         PROPERTIES TIMEOUT 120)
+                         PROPERTIES TIMEOUT 120 ENVIRONMENT DIGPIT_DISPLAY=headless)
   endforeach()
 endfunction()
 

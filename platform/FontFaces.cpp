@@ -172,8 +172,4 @@ std::optional<FontFile> FontFileWithChar(char32_t codePoint) {
 
 }  // namespace plat
 
-#if defined(__SANITIZE_ADDRESS__)
-// fontconfig's configuration parser loses a few blocks once per process; every
-// program that uses fonts links this file, so the leak checker is told here.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-#endif
+#include "platform/LeakSuppressions.h"
