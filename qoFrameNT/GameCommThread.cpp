@@ -11,7 +11,7 @@
 
 namespace {
 
-// Taken around each relay; the notification dispatch may take it too.
+// Taken around each relay, and nowhere else.
 std::mutex g_relayMutex;
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/Ini.h"
 #include "qoFrameNT/GameWinApp.h"
+#include "qoFrameNT/MainWindowCues.h"
 
 namespace {
 
@@ -110,6 +111,7 @@ void CGameConnect::LoadProxySettings(const std::string& hallIni) {
 
 bool CGameConnect::Connect(const std::string& name, const std::string& host, int32_t port,
                            int32_t& failureKind) {
+    CWaitCursor wait;
     Shutdown();
     const char* greeting = GetConnectGreeting();
     const auto* hello = reinterpret_cast<const uint8_t*>(greeting);
@@ -163,6 +165,7 @@ uint32_t CGameConnect::GetRequestTimeout(uint32_t requestId) {
 bool CGameConnect::ProcessRequest(std::string& text, uint32_t requestId, uint32_t& length,
                                   const uint8_t* body, uint32_t& replyCode,
                                   std::vector<uint8_t>& reply, bool replyWanted) {
+    CWaitCursor wait;
     reply.clear();
     if (IsConnected() == 0) {
         replyCode = kReplyNotConnected;

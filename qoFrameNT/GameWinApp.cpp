@@ -65,12 +65,14 @@ CGameWinApp::CGameWinApp(const char* gameCode, int32_t defaultPort, int32_t majo
 }
 
 CGameWinApp::~CGameWinApp() {
+    // The communication thread asks the running application while it relays;
+    // an application being destroyed is no longer the running one.
+    if (g_application == this) {
+        g_application = nullptr;
+    }
     StopStatusThread();
     if (relaunchOnExit_ != 0) {
         RelaunchGame();
-    }
-    if (g_application == this) {
-        g_application = nullptr;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "qoFrameNT/GameCommThread.h"
 #include "qoFrameNT/GameWinApp.h"
 #include "qoFrameNT/LobbyChannel.h"
+#include "qoFrameNT/MainWindowCues.h"
 
 namespace {
 
@@ -120,6 +121,7 @@ std::string CGameWinApp::GetMyWebSign() {
     if (!IsHallWindowAlive() || commThread_ == nullptr) {
         return {};
     }
+    CWaitCursor wait;
     auto request = std::make_unique<_tagGET_MYWEBSIGN>();
     request->userId = GetUserID();
     request->token = lobby_->NextToken();
