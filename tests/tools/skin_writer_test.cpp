@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "comm/FileUtil.h"
 #include "comm/LittleEndian.h"
 #include "engine/ImageRecord.h"
 #include "engine/MidiFile.h"
@@ -60,6 +61,7 @@ TEST_F(SkinPacksTest, EveryPackLoadsWithOneEntryPerName) {
     for (const SoundSpec& spec : SoundTable())
         ++expected[spec.pack];
     ++expected[kMusicPack];
+    ++expected[kFaceIndexPack];
     for (int p = 0; p < kPackCount; ++p) {
         EXPECT_EQ(counts_[Pack(p)], expected[Pack(p)]) << PackPath(Pack(p));
         EXPECT_GT(counts_[Pack(p)], 0u) << PackPath(Pack(p));
@@ -169,6 +171,32 @@ TEST_F(SkinPacksTest, MusicIsAMidiFileThePlayerReads) {
     ASSERT_NE(entry, nullptr);
     MidiFile midi;
     EXPECT_EQ(midi.Open(entry->data.get(), entry->length), MidiFileError::None);
+}
+
+TEST_F(SkinPacksTest, FaceIndexNamesFacesWithBothPictures) {
+    ResourceEntry* entry = Entry(std::string(kFaceIndexName) + ".text");
+    ASSERT_NE(entry, nullptr);
+    const std::string index(reinterpret_cast<const char*>(entry->data.get()), entry->length);
+    EXPECT_EQ(index, FaceIndexText());
+    for (const std::string& code : FaceCodes()) {
+        EXPECT_NE(index.find(code + "="), std::string::npos) << code;
+        EXPECT_NE(Entry("qof" + code + ".imge"), nullptr) << code;
+        EXPECT_NE(Entry("qofs" + code + ".imge"), nullptr) << code;
+    }
+}
+
+TEST(SkinFilesTest, WebDialogBitmapsDecode) {
+    const std::string folder = std::string(DIGPIT_TEST_PROGRAM_DIR) + "/skins/reswebcharge/";
+    for (const char* name : {"btnChargeClose.bmp", "charge_frame.bmp"}) {
+        SCOPED_TRACE(name);
+        uint32_t size = 0;
+        const auto bytes = ReadWholeFile((folder + name).c_str(), size);
+        ASSERT_NE(bytes, nullptr);
+        ImageRecord record;
+        ASSERT_EQ(DecodeImage(bytes.get(), size, HashNameRS(".bmp"), record), 1);
+        EXPECT_GT(record.width, 0);
+        FreeImageRecordData(record);
+    }
 }
 
 TEST(SkinFilesTest, SkinIniNamesTheBitmapAndTheWaitBarColours) {

@@ -148,7 +148,7 @@ Canvas RenderPreview(int width, int height) {
     // The own hand: 17 cards fanned on an arc.
     const int ids[17] = {0, 14, 27, 40, 3, 16, 29, 42, 6, 19, 31, 9, 22, 35, 48, 12, 51};
     const int n = 17;
-    const int cardCx = width / 2, baseY = height - 70;
+    const int cardCx = width / 2, baseY = height - 86;
     for (int i = 0; i < n; ++i) {
         const double a = (double(i) - (n - 1) / 2.0) * 2.6;
         const double r = 900.0;

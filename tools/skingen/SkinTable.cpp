@@ -123,6 +123,7 @@ const P kFrameBoardRows[] = {
     {C, "btn_Award", PaintButton, 100, 36, 4, "领奖", kOrange},
     {C, "btn_ExChange", PaintButton, 100, 36, 4, "兑换", kBlue},
     {C, "bit_Washout", PaintBanner, 360, 90, 1, "您已被淘汰"},
+    {C, "bit_SelfCancel", PaintBanner, 360, 90, 1, "您已退出报名"},
     {C, "bit_MatchEnd", PaintBanner, 360, 90, 1, "比赛已经结束"},
     {C, "bit_MatchLate", PaintBanner, 360, 90, 1, "比赛已开始，下次请早"},
     {C, "bit_SystemCancel", PaintBanner, 360, 90, 1, "比赛已取消"},
@@ -412,6 +413,20 @@ std::vector<SoundSpec> BuildSoundTable() {
 }
 
 }  // namespace
+
+const std::vector<std::string>& FaceCodes() {
+    static const std::vector<std::string> codes(std::begin(kFaceCodes), std::end(kFaceCodes));
+    return codes;
+}
+
+std::string FaceIndexText() {
+    std::string text;
+    int value = 0;
+    for (const std::string& code : FaceCodes()) {
+        text += code + "=" + std::to_string(value++) + "|";
+    }
+    return text;
+}
 
 const std::vector<PictureSpec>& PictureTable() {
     static const std::vector<PictureSpec> table = BuildPictureTable();

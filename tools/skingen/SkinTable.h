@@ -55,6 +55,14 @@ struct SoundSpec {
 
 const std::vector<PictureSpec>& PictureTable();
 const std::vector<SoundSpec>& SoundTable();
+// The chat faces' index ("code=value|..."), a text resource of the chat
+// box pack: the picker shows the faces in its order.
+inline constexpr const char* kFaceIndexName = "表情索引";
+inline constexpr Pack kFaceIndexPack = Pack::ChatBox;
+std::string FaceIndexText();
+// The codes of the chat faces ("qof" + code animated, "qofs" + code still).
+const std::vector<std::string>& FaceCodes();
+
 // The background music, a MIDI file, and its pack.
 inline constexpr const char* kMusicName = "default";
 inline constexpr Pack kMusicPack = Pack::Common;

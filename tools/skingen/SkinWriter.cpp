@@ -64,6 +64,30 @@ Canvas WaitDialogBackground() {
     return c;
 }
 
+// The close button of the web dialog: normal, selected, focused and
+// disabled side by side.
+Canvas ChargeCloseStrip() {
+    const PictureSpec close{Pack::Common, "btnChargeClose", PaintButton, 24, 22, 4, "×", 0xC8343A};
+    const Frames frames = PaintButton(close);
+    Canvas strip(4 * close.width, close.height);
+    strip.Clear(Hex(0x14361F));
+    const int order[4] = {0, 2, 1, 3};
+    for (int i = 0; i < 4; ++i)
+        strip.Draw(frames[size_t(order[i])], i * close.width, 0);
+    return strip;
+}
+
+// The web dialog's frame: a title band of 22 pixels over the page
+// (454 x 400) and thin borders.
+Canvas ChargeFrame() {
+    Canvas c(462, 416);
+    c.Clear(Hex(0x14361F));
+    c.Fill(shape::RoundRect(0, 0, 462, 22, 0),
+           [](float, float y) { return Mix(Hex(0x3C7E52), Hex(0x1C4A2C), y / 22.0f); });
+    c.Stroke(shape::RoundRect(0.5f, 0.5f, 461.5f, 415.5f, 0), 1.5f, palette::kPanelEdge);
+    return c;
+}
+
 }  // namespace
 
 Frames RenderPicture(const PictureSpec& spec) {
@@ -172,6 +196,9 @@ bool WriteSkins(const std::string& programDir, std::string& error) {
         packs[spec.pack].AddFile(spec.name + ".wav", WaveFile(SynthesizeSound(spec, seed++)));
     }
     packs[kMusicPack].AddFile(std::string(kMusicName) + ".mid", BackgroundMusic());
+    const std::string faces = FaceIndexText();
+    packs[kFaceIndexPack].AddFile(std::string(kFaceIndexName) + ".txt",
+                                  std::vector<uint8_t>(faces.begin(), faces.end()));
     for (auto& [pack, writer] : packs) {
         const std::vector<uint8_t> bytes = writer.Build();
         const std::string path = root + "skins/" + FileTitle(PackPath(pack));
@@ -181,7 +208,14 @@ bool WriteSkins(const std::string& programDir, std::string& error) {
         }
     }
     const std::string ini = SkinIniText();
-    return WriteNativeFile(root + "skins/skin.ini", std::vector<uint8_t>(ini.begin(), ini.end()),
+    std::error_code made;
+    std::filesystem::create_directories(plat::ResolveNativePath(root + "skins/reswebcharge"), made);
+    return !made &&
+           WriteNativeFile(root + "skins/reswebcharge/btnChargeClose.bmp",
+                           BmpFile(ChargeCloseStrip(), Hex(0x14361F)), error) &&
+           WriteNativeFile(root + "skins/reswebcharge/charge_frame.bmp",
+                           BmpFile(ChargeFrame(), Hex(0x14361F)), error) &&
+           WriteNativeFile(root + "skins/skin.ini", std::vector<uint8_t>(ini.begin(), ini.end()),
                            error) &&
            WriteNativeFile(root + "skins/CommDlgBK.bmp",
                            BmpFile(WaitDialogBackground(), Hex(0x14361F)), error);
