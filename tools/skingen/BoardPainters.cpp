@@ -85,7 +85,7 @@ Frames PaintDialogSkin(const PictureSpec& spec) {
     // the dialog finds and stretches region by region; frame 1: the
     // content laid over the client area.
     const float w = float(spec.width), h = float(spec.height);
-    const float titleBand = 30, edge = 6;
+    const float titleBand = kDialogTitleBand, edge = kDialogEdge;
     Canvas skin(spec.width, spec.height);
     const auto body = shape::RoundRect(0.5f, 0.5f, w - 0.5f, h - 0.5f, 9);
     skin.Fill(body, [&](float, float y) {

@@ -41,7 +41,11 @@ Frames PaintProgress(const PictureSpec& spec);  // frame 0 track, 1 fill
 Frames PaintPanel(const PictureSpec& spec);       // a board, optional title text
 Frames PaintBar(const PictureSpec& spec);         // a bar background strip
 Frames PaintDialogSkin(const PictureSpec& spec);  // frame 0 nine-region skin, 1 content
-Frames PaintNameplate(const PictureSpec& spec);   // the player's board
+// The dialog skin's border: the title band above the clear hole and the
+// edge on its other three sides.
+inline constexpr int kDialogTitleBand = 30;
+inline constexpr int kDialogEdge = 6;
+Frames PaintNameplate(const PictureSpec& spec);  // the player's board
 
 // Glyphs and texts.
 Frames PaintDigits(const PictureSpec& spec);  // one frame per character of text

@@ -6,6 +6,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "tools/skingen/Painters.h"
 #include "tools/skingen/SkinTable.h"
 #include "tools/skingen/SkinWriter.h"
 #include "tools/skingen/TextArt.h"
@@ -44,7 +45,7 @@ void DrawRect(Canvas& target, const Canvas& picture, int x, int y, int w, int h)
 void DrawDialog(Canvas& target, Pictures& pics, int left, int top, int cw, int ch) {
     const Canvas& skin = pics.Frame("系统信息框模板", 0);
     const Canvas& content = pics.Frame("系统信息框模板", 1);
-    const int lb = 6, rb = 6, tb = 30, bb = 6;
+    const int lb = kDialogEdge, rb = kDialogEdge, tb = kDialogTitleBand, bb = kDialogEdge;
     const int sw = skin.Width(), sh = skin.Height();
     const int xs[4] = {0, lb, sw - rb, sw}, ys[4] = {0, tb, sh - bb, sh};
     const int xd[4] = {0, lb, lb + cw, lb + cw + rb}, yd[4] = {0, tb, tb + ch, tb + ch + bb};
