@@ -107,7 +107,10 @@ bool ServerSession::SendBytes(const std::vector<uint8_t>& bytes) {
     return plat::SendAll(socket_, bytes.data(), bytes.size(), kPeerWaitMs) == bytes.size();
 }
 
-GameServerPeer::GameServerPeer(ServerScript script) : script_(std::move(script)) {
+GameServerPeer::GameServerPeer(ServerScript script)
+    : script_(std::move(script)),
+      assembler_(script_.keyIndex, script_.encryptFlags, script_.compressFlags,
+                 script_.maxSegment) {
     if (!script_.onRequest) {
         script_.onRequest = [](ServerSession& session, const ServerRequest& request) {
             if (request.responseExpected) {
@@ -227,8 +230,7 @@ void GameServerPeer::Serve() {
 
 void GameServerPeer::ServeClient(plat::SocketHandle client) {
     ServerSession session(client, script_);
-    message_.clear();
-    messageSerial_ = 0;
+    assembler_.Reset();
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ++connections_;
@@ -291,14 +293,8 @@ void GameServerPeer::ServeClient(plat::SocketHandle client) {
 }
 
 bool GameServerPeer::OnFrame(ServerSession& session, uint8_t* body, int32_t frameLength) {
-    if (frameLength < static_cast<int32_t>(kFragmentOverhead) ||
-        !CheckFrameCrc(body, static_cast<uint32_t>(frameLength))) {
-        return false;
-    }
-    _tagFRAGMENT_HEAD head = ReadFragmentHead(body);
-    uint32_t segmentLength = ReadU32Le(body + kFragmentHeadSize);
-    if (head.kind != FRAGMENT_KIND_MESSAGE ||
-        segmentLength != static_cast<uint32_t>(frameLength) - kFragmentOverhead) {
+    _tagFRAGMENT_HEAD head;
+    if (!CheckRequestFrame(body, frameLength, head)) {
         return false;
     }
     if (script_.onRequestFrames) {
@@ -307,32 +303,11 @@ bool GameServerPeer::OnFrame(ServerSession& session, uint8_t* body, int32_t fram
         }
         return true;
     }
-    if (head.index == 1) {
-        message_.assign(kMsgContextSize, 0);
-        WriteMsgContext(message_.data(), {0, head.serial, int32_t(head.responseExpected), 0, {}});
-        messageSerial_ = head.serial;
-    } else if (head.serial != messageSerial_ || head.index != messageIndex_ + 1) {
-        return false;
-    }
-    messageIndex_ = head.index;
-    message_.insert(message_.end(), body + kFragmentHeadSize,
-                    body + kFragmentOverhead + segmentLength);
-    if (!head.last) {
-        return true;
-    }
-    _tagMSG_CONTEXT* context = nullptr;
-    _tagMSG_PACKET* packet = nullptr;
-    if (!ParsePacket(message_.data(), static_cast<uint32_t>(message_.size()), &context, &packet,
-                     GetPackKey(script_.keyIndex), 128, script_.encryptFlags, script_.compressFlags,
-                     script_.maxSegment)) {
-        return false;
-    }
     ServerRequest request;
-    request.serial = context->serial;
-    request.responseExpected = context->responseExpected != 0;
-    request.head = packet->head;
-    request.data.assign(packet->data, packet->data + packet->length);
-    FreeSocketNotify(context, packet);
+    const RequestAssembler::Step step = assembler_.Add(head, body, request);
+    if (step != RequestAssembler::Step::kRequest) {
+        return step == RequestAssembler::Step::kMore;
+    }
     const ServerRequest* recorded = nullptr;
     {
         // Only this thread adds requests, so the one recorded stays put.

@@ -15,15 +15,9 @@
 #include "comm/PacketRecords.h"
 #include "platform/Socket.h"
 #include "platform/Thread.h"
+#include "tools/testpeers/RequestAssembler.h"
 
 namespace testpeers {
-
-struct ServerRequest {
-    int32_t serial = 0;
-    bool responseExpected = false;
-    _tagMSG_HEAD head{};
-    std::vector<uint8_t> data;
-};
 
 struct ServerScript;
 
@@ -125,9 +119,7 @@ private:
     std::vector<std::function<void(ServerSession*)>> actions_;
 
     // Reassembly of the current request (peer thread only).
-    std::vector<uint8_t> message_;
-    int32_t messageSerial_ = 0;
-    int32_t messageIndex_ = 0;
+    RequestAssembler assembler_;
 
     plat::Thread thread_;
 };
