@@ -1,0 +1,59 @@
+#include "tools/dume-server/ServerOptions.h"
+
+#include <charconv>
+
+const char kServerUsage[] =
+    "usage: dume-server [--settings FILE] [--port P] [--seed N] [--bot-wait-ms T]\n"
+    "                   [--turn-seconds S] [--log FILE]\n";
+
+namespace {
+
+template <typename Number>
+bool ParseNumber(const std::string& text, Number& value, uint64_t lowest, uint64_t highest) {
+    uint64_t parsed = 0;
+    auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (text.empty() || status != std::errc() || end != text.data() + text.size() ||
+        parsed < lowest || parsed > highest) {
+        return false;
+    }
+    value = static_cast<Number>(parsed);
+    return true;
+}
+
+}  // namespace
+
+bool ParseServerOptions(const std::vector<std::string>& args, ServerOptions& options,
+                        std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& name = args[i];
+        if (i + 1 >= args.size()) {
+            error = name.rfind("--", 0) == 0 ? name + " needs a value" : "unexpected " + name;
+            return false;
+        }
+        const std::string& value = args[++i];
+        bool ok = true;
+        if (name == "--settings") {
+            options.settingsPath = value;
+            ok = !value.empty();
+        } else if (name == "--port") {
+            ok = ParseNumber(value, options.port, 0, 65535);
+        } else if (name == "--seed") {
+            ok = ParseNumber(value, options.seed, 0, UINT32_MAX);
+        } else if (name == "--bot-wait-ms") {
+            ok = ParseNumber(value, options.botWaitMs, 0, 3600000);
+        } else if (name == "--turn-seconds") {
+            ok = ParseNumber(value, options.turnSeconds, 1, 999);
+        } else if (name == "--log") {
+            options.logPath = value;
+            ok = !value.empty();
+        } else {
+            error = "unknown option " + name;
+            return false;
+        }
+        if (!ok) {
+            error = "bad value for " + name + ": " + value;
+            return false;
+        }
+    }
+    return true;
+}

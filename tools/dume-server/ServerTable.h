@@ -1,0 +1,109 @@
+// A table of three at the server: the clients seated in the order they
+// enter (a client that asks for a free chair gets it), lookers, bots that
+// take a chair left empty for the configured wait, and the hand, which the
+// in-process room plays on the table's server side. Requests of a seated
+// connection come here after the server has checked the connection; every
+// body is checked for its length and range before use. Everything runs on
+// the server's thread.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tools/dume-server/ServerMessages.h"
+#include "tools/dume-server/TableOutput.h"
+#include "tools/tableroom/DumeRoom.h"
+
+struct TableSettings {
+    int32_t roomId = 0;
+    int32_t tableNo = 0;
+    uint32_t seed = 1;
+    uint32_t botWaitMs = 10000;
+    int32_t turnSeconds = 20;
+    // Option word A of the room (2 silver, 3 bombs), which every answer to
+    // 201130 carries: the client takes it over whatever the code.
+    int32_t optionWordA = 0x4 | 0x8;
+};
+
+class ServerTable {
+public:
+    ServerTable(const TableSettings& settings, TableOutput& output, uint32_t now);
+    ~ServerTable();
+
+    int32_t RoomId() const { return settings_.roomId; }
+    int32_t TableNo() const { return settings_.tableNo; }
+    bool HandRunning() const;
+    int32_t HandsPlayed() const { return handsPlayed_; }
+    // True while any connection sits or looks on here.
+    bool HasClients() const;
+
+    // 200110 for this table: seats the connection (or lets it look on) and
+    // answers the request.
+    void Enter(RequestContext& context, const EnterGameRequest& enter, uint32_t now);
+    // A seated connection's request (anything but the enter request).
+    void OnRequest(RequestContext& context, uint32_t now);
+    // The connection ended: mid-hand its chair goes to automatic play and
+    // stays its user's; otherwise the chair is left.
+    void Disconnected(ClientLink& link, uint32_t now);
+    // Bots taking empty chairs, time-outs and the bots' moves.
+    void Tick(uint32_t now);
+
+private:
+    struct Seat {
+        ClientLink* link = nullptr;
+        int32_t userId = 0;
+        bool bot = false;
+        bool offline = false;   // disconnected mid-hand; the chair is still its user's
+        bool autoPlay = false;  // the player asked the server to play for it
+        bool started = false;
+        std::vector<uint8_t> brief;
+        uint32_t emptySince = 0;  // 0: from the next tick
+    };
+
+    bool Occupied(const Seat& seat) const { return seat.link || seat.bot || seat.offline; }
+    int32_t ChairOf(const ClientLink& link) const;
+    int32_t PickChair(int32_t wanted) const;
+    std::vector<uint8_t> BriefOf(int32_t chair) const;
+    // Whether the head of a body names the connection's seat.
+    bool HeadIsSeat(RequestContext& context, const RequestHead& head);
+    void Broadcast(uint32_t id, const std::vector<uint8_t>& data, const ClientLink* except = nullptr);
+    void SendToChair(int32_t chair, uint32_t id, const std::vector<uint8_t>& data);
+    void SeatPlayer(RequestContext& context, const EnterGameRequest& enter, int32_t chair);
+    void SeatBot(int32_t chair);
+    void FreeChair(int32_t chair, bool agreed, uint32_t now);
+    void UpdateRoomPlayers();
+    void MarkStarted(int32_t chair);
+    void StartHandIfReady();
+    // Sends what the room produced, plays the bots' moves and notices the
+    // end of the hand.
+    void Flush();
+    void AfterHand();
+
+    void OnStart(RequestContext& context);
+    void OnLeave(RequestContext& context, uint32_t now);
+    void OnChat(RequestContext& context);
+    void OnRelay(RequestContext& context, size_t size, uint32_t id, bool toSelf);
+    void OnTableData(RequestContext& context);
+    void OnAskLookCards(RequestContext& context);
+    void OnAnswerLookCards(RequestContext& context);
+    void OnBlackDig(RequestContext& context);
+    void OnBid(RequestContext& context);
+    void OnDouble(RequestContext& context);
+    void OnThrow(RequestContext& context);
+    void OnPass(RequestContext& context);
+    void OnGameMessage(RequestContext& context);
+    // The hand requests: played, answered with success, or refused with the
+    // hand unchanged.
+    void HandResult(RequestContext& context, bool taken, const char* why);
+
+    TableSettings settings_;
+    TableOutput& output_;
+    std::unique_ptr<DumeRoom> room_;
+    std::array<Seat, 3> seats_{};
+    std::vector<ClientLink*> lookers_;
+    int32_t handsPlayed_ = 0;
+    bool flushing_ = false;
+};
