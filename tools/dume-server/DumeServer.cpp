@@ -67,11 +67,6 @@ void DumeServer::Run() {
                 Drop(*links_[i], "send failed", now);
             }
         }
-        uint64_t hands = 0;
-        for (auto& [key, table] : tables_) {
-            hands += static_cast<uint64_t>(table->HandsPlayed());
-        }
-        counters_.hands = hands;
     }
     Event("stopping with %zu connections", links_.size());
     tables_.clear();

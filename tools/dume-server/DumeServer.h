@@ -48,6 +48,7 @@ public:
                 const std::vector<uint8_t>& data = {}) override;
     void Refuse(RequestContext& context, const char* why, uint32_t code = kCodeRefused) override;
     void Send(ClientLink& link, uint32_t id, const std::vector<uint8_t>& data) override;
+    void HandSettled() override { ++counters_.hands; }
     void Event(const char* format, ...) override __attribute__((format(printf, 2, 3)));
 
 private:

@@ -323,6 +323,7 @@ void ServerTable::StartHandIfReady() {
         output_.Event("hand refused table %d code %d", settings_.tableNo, refusal);
         return;
     }
+    handOpen_ = true;
     output_.Event("hand start table %d", settings_.tableNo);
     Flush();
 }
@@ -332,11 +333,13 @@ void ServerTable::Flush() {
         return;  // the outer flush sends what this step adds
     }
     flushing_ = true;
-    const bool wasRunning = HandRunning();
     bool sawResult = false;
     for (int32_t steps = 0; steps < kMaxStepsPerFlush; ++steps) {
         for (RoomNotification& notification : room_->TakeNotifications()) {
-            sawResult = sawResult || notification.id == kNotifyResult;
+            if (notification.id == kNotifyResult) {
+                sawResult = true;
+                output_.HandSettled();
+            }
             if (notification.chair == kEveryChair) {
                 Broadcast(static_cast<uint32_t>(notification.id), notification.bytes);
                 continue;
@@ -361,7 +364,10 @@ void ServerTable::Flush() {
         }
     }
     flushing_ = false;
-    if (wasRunning && !HandRunning()) {
+    // A request may end the hand before this flush (the room settles the
+    // last throw at once), so the table keeps its own note of an open hand.
+    if (handOpen_ && !HandRunning()) {
+        handOpen_ = false;
         if (sawResult) {
             ++handsPlayed_;
             output_.Event("hand over table %d hands %d", settings_.tableNo, handsPlayed_);

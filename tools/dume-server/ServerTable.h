@@ -106,4 +106,5 @@ private:
     std::vector<ClientLink*> lookers_;
     int32_t handsPlayed_ = 0;
     bool flushing_ = false;
+    bool handOpen_ = false;  // a hand was started and its end not yet handled
 };

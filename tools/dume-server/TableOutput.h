@@ -30,5 +30,7 @@ public:
     virtual void Refuse(RequestContext& context, const char* why,
                         uint32_t code = kCodeRefused) = 0;
     virtual void Send(ClientLink& link, uint32_t id, const std::vector<uint8_t>& data) = 0;
+    // A hand was settled (before its result goes out).
+    virtual void HandSettled() = 0;
     virtual void Event(const char* format, ...) __attribute__((format(printf, 2, 3))) = 0;
 };

@@ -35,6 +35,8 @@ public:
     ScriptedClient& Client() { return client_; }
     // Presses start whenever no hand runs.
     bool autoStart = true;
+    // False: the player only follows the hand.
+    bool acts = true;
     Phase GetPhase() const { return phase_; }
     int32_t HandsOver() const { return handsOver_; }
     int32_t Refusals() const { return refusals_; }
@@ -54,7 +56,7 @@ public:
 
     // One request when the player has something to do; true when it sent one.
     bool Act() {
-        if (client_.lost || acted_ == turn_) {
+        if (!acts || client_.lost || acted_ == turn_) {
             return false;
         }
         const int32_t chair = client_.Chair();
@@ -75,7 +77,11 @@ public:
             std::vector<uint8_t> body = client_.Head(36);
             return Send(406060, body, false);
         }
-        if (current_ != chair) {
+        // The turn notification of the last black-dig decision or of a
+        // hand's last throw is followed at once by the start data or the
+        // result: nobody is to act on it.
+        if (current_ != chair || decisions_ >= 3 ||
+            std::find(std::begin(cardsLeft_), std::end(cardsLeft_), 0) != std::end(cardsLeft_)) {
             return false;
         }
         acted_ = turn_;
@@ -197,6 +203,8 @@ private:
                 if (blackDig == 0) {
                     phase_ = Phase::kBlackDig;
                     startSent_ = false;
+                    decisions_ = 0;
+                    std::fill(std::begin(cardsLeft_), std::end(cardsLeft_), 16);
                     cards_.clear();
                     highestBid_ = 0;
                     doubled_ = false;
@@ -206,9 +214,13 @@ private:
                     phase_ = blackDig == 1 ? Phase::kBidding
                                            : (doubleMode_ > 0 ? Phase::kDoubling : Phase::kPlaying);
                     AddCards(state.nCards, kDumeHandCards);
-                    if (blackDig == 2 && state.nBankerChair == chair) {
-                        AddCards(state.nBottomCards, 4);
+                    if (blackDig == 2) {
+                        cardsLeft_[state.nBankerChair] += 4;
+                        if (state.nBankerChair == chair) {
+                            AddCards(state.nBottomCards, 4);
+                        }
                     }
+                    decisions_ = 0;
                 }
                 current_ = state.nCurrentChair;
                 ++turn_;
@@ -217,6 +229,9 @@ private:
             case 221082:
             case 221165:
                 current_ = (Word(data, note.id == 221082 ? 3 : 1) + 2) % 3;
+                if (note.id == 221082) {
+                    decisions_ = Word(data, 4) != 0 ? 3 : decisions_ + 1;
+                }
                 if (note.id == 221165 && Word(data, 2) == 0) {
                     highestBid_ = std::max(highestBid_, Word(data, 3));
                 }
@@ -224,6 +239,7 @@ private:
                 break;
             case 221168: {
                 int32_t bottom[4] = {Word(data, 2), Word(data, 3), Word(data, 4), Word(data, 5)};
+                cardsLeft_[Word(data, 0) % 3] += 4;
                 if (Word(data, 0) == chair) {
                     AddCards(bottom, 4);
                 }
@@ -246,6 +262,7 @@ private:
                 phase_ = Phase::kPlaying;
                 lastThrower_ = cardsThrow.nChairNo;
                 tableUnit_ = cardsThrow.unit;
+                cardsLeft_[cardsThrow.nChairNo % 3] -= cardsThrow.unit.nCardCount;
                 if (cardsThrow.nChairNo == chair) {
                     for (int32_t i = 0; i < cardsThrow.unit.nCardCount; ++i) {
                         std::erase(cards_, cardsThrow.unit.nCards[i]);
@@ -284,6 +301,8 @@ private:
     int32_t doubleMode_ = 0;
     bool doubled_ = false;
     bool startSent_ = false;
+    int32_t decisions_ = 0;  // black-dig decisions of the hand so far
+    int32_t cardsLeft_[3] = {16, 16, 16};
     int32_t turn_ = 0;   // moves on with every notification that passes the turn
     int32_t acted_ = -1;  // the turn this player last acted on
     int32_t handsOver_ = 0;
@@ -292,11 +311,10 @@ private:
     int32_t unreadable_ = 0;
 };
 
-// Reads and acts for the players until every one has seen `hands` results
-// or `waitMs` passes; true when all saw them. `onRound` runs after each
-// round of moves.
-inline bool PlayHands(const std::vector<ScriptedPlayer*>& players, int32_t hands, uint32_t waitMs,
-                      const std::function<void()>& onRound = {}) {
+// Reads and acts for the players until `done` answers true (true) or
+// `waitMs` passes (false).
+inline bool PlayUntil(const std::vector<ScriptedPlayer*>& players,
+                      const std::function<bool()>& done, uint32_t waitMs) {
     std::vector<ScriptedClient*> clients;
     for (ScriptedPlayer* player : players) {
         clients.push_back(&player->Client());
@@ -305,24 +323,31 @@ inline bool PlayHands(const std::vector<ScriptedPlayer*>& players, int32_t hands
     while (plat::TickCount() - start < waitMs) {
         while (DeliverOne(clients, 0)) {
         }
-        bool all = true;
-        bool acted = false;
         for (ScriptedPlayer* player : players) {
             player->Take();
-            all = all && player->HandsOver() >= hands;
         }
-        if (all) {
+        if (done()) {
             return true;
         }
+        bool acted = false;
         for (ScriptedPlayer* player : players) {
             acted = player->Act() || acted;
-        }
-        if (onRound) {
-            onRound();
         }
         if (!acted) {
             DeliverOne(clients, 20);
         }
     }
     return false;
+}
+
+// Until every player has seen `hands` results.
+inline bool PlayHands(const std::vector<ScriptedPlayer*>& players, int32_t hands,
+                      uint32_t waitMs) {
+    return PlayUntil(
+        players,
+        [&] {
+            return std::all_of(players.begin(), players.end(),
+                               [&](const ScriptedPlayer* p) { return p->HandsOver() >= hands; });
+        },
+        waitMs);
 }

@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "table/ResultBlock.h"
+#include "tests/tools/dume-server/ScriptedPlayer.h"
+#include "tests/tools/dume-server/ServerRunner.h"
+
+namespace {
+
+constexpr uint32_t kHandWaitMs = 30000;
+
+ServerOptions Options(uint32_t botWaitMs = 600000, uint32_t seed = 7) {
+    ServerOptions options;
+    options.botWaitMs = botWaitMs;
+    options.seed = seed;
+    return options;
+}
+
+// Three clients at table 1, entered and ready to play.
+struct ThreeAtATable {
+    explicit ThreeAtATable(ServerRunner& server)
+        : clients{ScriptedClient(server.Port(), 1001, 0), ScriptedClient(server.Port(), 1002, 1),
+                  ScriptedClient(server.Port(), 1003, 2)},
+          players{ScriptedPlayer(clients[0]), ScriptedPlayer(clients[1]),
+                  ScriptedPlayer(clients[2])} {
+        for (ScriptedClient& client : clients) {
+            entered = client.Connect() && client.Enter().code == 210200 && entered;
+        }
+    }
+    std::vector<ScriptedPlayer*> All() { return {&players[0], &players[1], &players[2]}; }
+
+    bool entered = true;
+    ScriptedClient clients[3];
+    ScriptedPlayer players[3];
+};
+
+size_t IndexOf(const ScriptedClient& client, uint32_t id, size_t from = 0) {
+    for (size_t i = from; i < client.notes.size(); ++i) {
+        if (client.notes[i].id == id) {
+            return i;
+        }
+    }
+    return client.notes.size();
+}
+
+// The start data of the dealt hand: the second 211040, after the black dig.
+GameTableState DealtStartData(const ScriptedClient& client) {
+    GameTableState state{};
+    for (const Note& note : client.notes) {
+        if (note.id == 211040 && Word(note.data, 45) != 0) {
+            EXPECT_TRUE(ReadGameStartData(note.data.data(), note.data.size(), state));
+        }
+    }
+    return state;
+}
+
+_tagGAME_TABLE_INFO TableData(ScriptedClient& client) {
+    Answer answer = client.Call(201140, client.Head(32));
+    _tagGAME_TABLE_INFO info{};
+    EXPECT_EQ(answer.code, 10u);
+    EXPECT_TRUE(ReadGameTableInfo(answer.data.data(), answer.data.size(), info));
+    return info;
+}
+
+}  // namespace
+
+TEST(ServerHands, ThreeClientsPlayAWholeHand) {
+    ServerRunner server(Options());
+    ThreeAtATable table(server);
+    ASSERT_TRUE(table.entered);
+    ASSERT_TRUE(PlayHands(table.All(), 1, kHandWaitMs));
+
+    std::set<int32_t> dealt;
+    for (int32_t c = 0; c < 3; ++c) {
+        const ScriptedClient& client = table.clients[c];
+        EXPECT_EQ(table.players[c].Refusals(), 0);
+        EXPECT_EQ(table.players[c].Unreadable(), 0);
+        // Every client is told the chairs that pressed start, its own included.
+        EXPECT_EQ(client.Count(201160), 3u);
+        // The double configuration comes before the auction result and the dealt start data.
+        const size_t config = IndexOf(client, 406062);
+        EXPECT_LT(config, IndexOf(client, 221168));
+        EXPECT_LT(config, IndexOf(client, 211040, IndexOf(client, 211040) + 1));
+        // Its own cards only.
+        const GameTableState state = DealtStartData(client);
+        EXPECT_EQ(state.nHandSize, 16);
+        for (int32_t i = 0; i < 16; ++i) {
+            EXPECT_TRUE(dealt.insert(state.nCards[i]).second) << state.nCards[i];
+        }
+        const Note* result = client.Find(211080);
+        ASSERT_NE(result, nullptr);
+        ASSERT_EQ(result->data.size(), 780u);
+        EXPECT_EQ(Word(result->data, kResultChairCount), 3);
+        EXPECT_EQ(result->data, table.clients[0].Find(211080)->data);
+    }
+    EXPECT_EQ(dealt.size(), 48u);
+    EXPECT_EQ(server.Counters().refused, 0u);
+    EXPECT_EQ(server.Counters().hands, 1u);
+}
+
+TEST(ServerHands, OneClientPlaysWithTwoBots) {
+    ServerRunner server(Options(50));
+    ScriptedClient client(server.Port(), 1001, 1);
+    ScriptedPlayer player(client);
+    ASSERT_TRUE(client.Connect());
+    ASSERT_EQ(client.Enter().code, 210200u);
+    ASSERT_TRUE(PlayHands({&player}, 2, kHandWaitMs));
+    EXPECT_EQ(client.Count(211011), 2u);  // the bots, named
+    EXPECT_EQ(player.Refusals(), 0);
+    EXPECT_EQ(server.Counters().refused, 0u);
+    EXPECT_NE(server.Log().find("bot table 1 chair 0"), std::string::npos);
+}
+
+TEST(ServerHands, AClientThatDisconnectsMidHandLeavesItsChairToAutomaticPlay) {
+    ServerRunner server(Options());
+    ThreeAtATable table(server);
+    ASSERT_TRUE(table.entered);
+    ScriptedClient& leaver = table.clients[2];
+    ASSERT_TRUE(PlayUntil(table.All(), [&] { return leaver.Find(221170) != nullptr; },
+                          kHandWaitMs));
+    leaver.Close();
+    leaver.lost = true;
+    ASSERT_TRUE(PlayHands({&table.players[0], &table.players[1]}, 1, kHandWaitMs));
+    for (int32_t c = 0; c < 2; ++c) {
+        const Note* offline = table.clients[c].Find(211240);
+        ASSERT_NE(offline, nullptr);
+        EXPECT_EQ(Word(offline->data, 0), 1003);
+        EXPECT_EQ(table.players[c].Refusals(), 0);
+    }
+    // After the hand the chair is free again.
+    ASSERT_TRUE(Pump({&table.clients[0]}, 3000,
+                     [&] { return table.clients[0].Find(211010) != nullptr; }));
+    EXPECT_EQ(Word(table.clients[0].Find(211010)->data, 1), 2);
+}
+
+TEST(ServerHands, AClientComesBackMidHandToTheTableState) {
+    ServerRunner server(Options());
+    ThreeAtATable table(server);
+    ASSERT_TRUE(table.entered);
+    ASSERT_TRUE(PlayUntil(table.All(),
+                          [&] { return table.clients[2].Find(221170) != nullptr; },
+                          kHandWaitMs));
+    table.clients[2].Close();
+    table.clients[2].lost = true;
+    ASSERT_TRUE(Pump({&table.clients[0]}, 3000,
+                     [&] { return table.clients[0].Find(211240) != nullptr; }));
+
+    ScriptedClient back(server.Port(), 1003, 2);
+    ScriptedPlayer follower(back);
+    follower.acts = false;
+    ASSERT_TRUE(back.Connect());
+    Answer rejoined = back.Enter();
+    ASSERT_EQ(rejoined.code, 210210u);
+    _tagGAME_TABLE_INFO info{};
+    ASSERT_TRUE(ReadGameTableInfo(rejoined.data.data(), rejoined.data.size(), info));
+    EXPECT_NE(info.state.nStatus & 0x100, 0);
+    EXPECT_EQ(rejoined.data.size(), kGameTableInfoSize);
+    // The player hands its chair to the server's automatic play and the hand ends.
+    EXPECT_EQ(back.Call(229510, Words({301, 1003, 19840329, 0, 4, 2})).code, 10u);
+    ASSERT_TRUE(PlayHands({&table.players[0], &table.players[1], &follower}, 1, kHandWaitMs));
+    for (int32_t c = 0; c < 2; ++c) {
+        const Note* cameBack = table.clients[c].Find(229500);
+        ASSERT_NE(cameBack, nullptr);
+        EXPECT_EQ(Word(cameBack->data, 2), 19840324);
+        EXPECT_EQ(Word(cameBack->data, 5), 2);
+    }
+    EXPECT_EQ(server.Counters().refused, 0u);
+}
+
+TEST(ServerHands, HundredHandsOverLoopbackWithoutARefusedRequest) {
+    ServerRunner server(Options(600000, 11));
+    ThreeAtATable table(server);
+    ASSERT_TRUE(table.entered);
+    ASSERT_TRUE(PlayHands(table.All(), 100, 300000));
+    int32_t requests = 0;
+    for (const ScriptedPlayer& player : table.players) {
+        EXPECT_EQ(player.Refusals(), 0);
+        EXPECT_EQ(player.Unreadable(), 0);
+        requests += player.Requests();
+    }
+    EXPECT_GT(requests, 100 * 10);
+    EXPECT_EQ(server.Counters().refused, 0u);
+    EXPECT_GE(server.Counters().hands, 100u);
+}
+
+TEST(ServerHands, HostileRequestsAreRefusedWithTheHandUnchanged) {
+    ServerRunner server(Options());
+    ThreeAtATable table(server);
+    ASSERT_TRUE(table.entered);
+    // Play until someone is to throw on a table with a unit on it.
+    ASSERT_TRUE(PlayUntil(
+        table.All(),
+        [&] {
+            const ScriptedPlayer& p = table.players[0];
+            return p.GetPhase() == ScriptedPlayer::Phase::kPlaying && p.LastThrower() >= 0 &&
+                   p.Current() != p.LastThrower();
+        },
+        kHandWaitMs));
+    const int32_t current = table.players[0].Current();
+    ScriptedPlayer& mover = table.players[current];
+    ScriptedPlayer& idle = table.players[(current + 1) % 3];
+    ScriptedClient& moverClient = table.clients[current];
+    const _tagGAME_TABLE_INFO before = TableData(moverClient);
+
+    // A card the mover does not hold.
+    int32_t foreign = -1;
+    for (int32_t card : idle.Cards()) {
+        foreign = card;
+    }
+    ASSERT_GE(foreign, 0);
+    _tagCARDS_UNIT notHeld = mover.Recognise({foreign});
+    _tagCARDS_UNIT own = idle.Recognise({idle.Cards().front()});
+    std::vector<uint8_t> shortThrow = mover.ThrowBody(mover.Recognise({mover.Cards().front()}));
+    shortThrow.resize(shortThrow.size() - 4);
+    std::vector<uint8_t> otherHead = mover.ThrowBody(mover.Recognise({mover.Cards().front()}));
+    SetWord(otherHead, 3, (current + 1) % 3);
+    std::vector<uint8_t> badDouble = moverClient.Head(36);
+    SetWord(badDouble, 4, 2);
+    std::vector<uint8_t> bid = moverClient.Head(40);
+    SetWord(bid, 5, 1);
+    std::vector<uint8_t> badMessage = Words({301, moverClient.UserId(), 19840327, 0, 8, 0});
+
+    struct Hostile {
+        ScriptedClient* client;
+        uint32_t id;
+        std::vector<uint8_t> body;
+    };
+    ScriptedClient& idleClient = table.clients[(current + 1) % 3];
+    const std::vector<Hostile> hostile = {
+        {&moverClient, 221080, shortThrow},                       // a wrong length
+        {&moverClient, 221080, mover.ThrowBody(notHeld)},         // a card not held
+        {&idleClient, 221080, idle.ThrowBody(own)},               // out of turn
+        {&idleClient, 223000, idle.PassBody()},                   // a pass out of turn
+        {&moverClient, 221080, otherHead},                        // another chair's head
+        {&moverClient, 221070, bid},                              // a bid in play
+        {&moverClient, 221081, moverClient.Head(36)},             // a black dig in play
+        {&moverClient, 406060, badDouble},                        // a double out of range
+        {&moverClient, 406060, moverClient.Head(36)},             // no double, in play
+        {&moverClient, 223000, std::vector<uint8_t>(20, 0)},      // a short pass
+        {&moverClient, 229510, badMessage},                       // a length that lies
+        {&moverClient, 221080, std::vector<uint8_t>(400, 0xFF)},  // too long
+    };
+    for (const Hostile& request : hostile) {
+        const Answer answer = request.client->Call(request.id, request.body);
+        EXPECT_TRUE(answer.ok);
+        EXPECT_EQ(answer.code, 1010u) << request.id;
+    }
+    EXPECT_EQ(server.Counters().refused, hostile.size());
+
+    const _tagGAME_TABLE_INFO after = TableData(moverClient);
+    EXPECT_EQ(after.state.nStatus, before.state.nStatus);
+    EXPECT_EQ(after.state.nCurrentChair, before.state.nCurrentChair);
+    EXPECT_EQ(after.nLastThrowChair, before.nLastThrowChair);
+    EXPECT_EQ(after.unitOnTable.nType, before.unitOnTable.nType);
+    EXPECT_EQ(after.unitOnTable.nValue, before.unitOnTable.nValue);
+    for (int32_t i = 0; i < kDumeDeckCards; ++i) {
+        EXPECT_EQ(after.cards[i].nChair, before.cards[i].nChair) << i;
+        EXPECT_EQ(after.cards[i].nState, before.cards[i].nState) << i;
+    }
+    // Nothing was sent for them, and the hand plays on to its end.
+    ASSERT_TRUE(PlayHands(table.All(), 1, kHandWaitMs));
+    for (const ScriptedPlayer& player : table.players) {
+        EXPECT_EQ(player.Refusals(), 0);
+    }
+    EXPECT_EQ(server.Counters().refused, hostile.size());
+}
