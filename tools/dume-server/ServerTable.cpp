@@ -39,6 +39,8 @@ ServerTable::ServerTable(const TableSettings& settings, TableOutput& output, uin
     room.userFlags = settings_.optionWordA;
     room.injectedClock = false;  // the server plays by the wall clock
     room.recordFlags = 0;
+    room.turnSeconds = settings_.turnSeconds;
+    room.doubleSeconds = settings_.turnSeconds;
     room_ = std::make_unique<DumeRoom>(room, settings_.seed);
     for (int32_t c = 0; c < kChairs; ++c) {
         room_->SetBot(c, false);

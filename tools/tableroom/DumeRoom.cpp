@@ -48,6 +48,7 @@ DumeRoom::DumeRoom(const DumeRoomSettings& settings, uint32_t seed)
         users_[c] = user;
     }
     table_->SetDoubleSettings(settings_.doubleMode, settings_.doubleSeconds, 0);
+    table_->SetTurnSeconds(settings_.turnSeconds);
     for (int32_t level = 0; level < 20; ++level) {
         char name[8];
         std::snprintf(name, sizeof(name), "L%d", level);
@@ -111,9 +112,12 @@ void DumeRoom::NotifyWords(int32_t id, int32_t chair, const int32_t* words, size
 }
 
 void DumeRoom::NotifyStartData() {
+    // While the black dig is open nobody sees a card: taking the hand is a
+    // blind decision.
+    const int32_t noCards = (table_->Status() & kStatusBlackDig) != 0 ? 1 : 0;
     for (int32_t c = 0; c < kChairs; ++c) {
         uint8_t data[kGameStartDataSize];
-        table_->FillStartData(data, sizeof(data), c, 0);
+        table_->FillStartData(data, sizeof(data), c, noCards);
         Notify(kNotifyStartData, c, data, sizeof(data));
     }
 }

@@ -154,6 +154,14 @@ void CGameTable::LoadTimeouts() {
     m_heiWaTime = plat::IniGetInt("HeiWaTime", key, 5, path);
     m_auctionBankerTime = plat::IniGetInt("AuctionBankerTime", key, 20, path);
     m_firstThrowTime = plat::IniGetInt("FirstThrowTime", key, 20, path);
+    if (m_roomTurnSeconds > 0) {
+        m_operateTime = m_heiWaTime = m_auctionBankerTime = m_firstThrowTime = m_roomTurnSeconds;
+    }
+}
+
+void CGameTable::SetTurnSeconds(int32_t seconds) {
+    m_roomTurnSeconds = std::max(seconds, 0);
+    LoadTimeouts();
 }
 
 bool CGameTable::BombRuleHolds() const {

@@ -160,6 +160,10 @@ public:
     // --- the server ini: phase times per room ---
     std::string GetServerIniPath() const;
     void LoadTimeouts();
+    // A room's own seconds for every turn (play, black dig, bid, first
+    // throw), kept over the server ini's at every reset; 0 gives the ini's
+    // back.
+    void SetTurnSeconds(int32_t seconds);
     int32_t OperateTime() const { return m_operateTime; }
     int32_t HeiWaTime() const { return m_heiWaTime; }
     int32_t AuctionBankerTime() const { return m_auctionBankerTime; }
@@ -263,4 +267,5 @@ private:
     int32_t m_heiWaTime = 5;
     int32_t m_auctionBankerTime = 20;
     int32_t m_firstThrowTime = 20;
+    int32_t m_roomTurnSeconds = 0;
 };

@@ -104,6 +104,20 @@ TEST_F(DumeServerIni, TimesOfTheTablesRoomAtEveryReset) {
     EXPECT_EQ(table->FirstThrowTime(), 25);
 }
 
+TEST_F(DumeServerIni, ARoomsOwnTurnSecondsOutlastResetsUntilCleared) {
+    auto table = MakeDumeTable();
+    ASSERT_TRUE(plat::IniWriteString("OperateTime", "-1", "30", table->GetServerIniPath()));
+    table->SetTurnSeconds(3);
+    table->Reset(1);
+    for (int32_t seconds : {table->OperateTime(), table->HeiWaTime(), table->AuctionBankerTime(),
+                            table->FirstThrowTime()}) {
+        EXPECT_EQ(seconds, 3);
+    }
+    table->SetTurnSeconds(0);
+    EXPECT_EQ(table->OperateTime(), 30);
+    EXPECT_EQ(table->HeiWaTime(), 5);
+}
+
 TEST(DumeRulesTable, BuiltOnFirstUseWithTheGameValues) {
     CGameTable& table = DumeRulesTable();
     EXPECT_EQ(&table, &DumeRulesTable());

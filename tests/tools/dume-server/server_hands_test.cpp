@@ -78,12 +78,22 @@ TEST(ServerHands, ThreeClientsPlayAWholeHand) {
         EXPECT_EQ(table.players[c].Refusals(), 0);
         EXPECT_EQ(table.players[c].Unreadable(), 0);
         // Every client is told the chairs that pressed start, its own included.
-        EXPECT_EQ(client.Count(201160), 3u);
+        const auto over = static_cast<std::ptrdiff_t>(IndexOf(client, 211080));
+        EXPECT_EQ(std::count_if(client.notes.begin(), client.notes.begin() + over,
+                                [](const Note& n) { return n.id == 201160; }),
+                  3);
         // The double configuration comes before the auction result and the dealt start data.
         const size_t config = IndexOf(client, 406062);
         EXPECT_LT(config, IndexOf(client, 221168));
         EXPECT_LT(config, IndexOf(client, 211040, IndexOf(client, 211040) + 1));
-        // Its own cards only.
+        // No card is shown before the black dig is decided.
+        const Note* handStart = client.Find(211040);
+        ASSERT_NE(handStart, nullptr);
+        EXPECT_EQ(Word(handStart->data, 45), 0);
+        for (size_t w = 20; w < 40; ++w) {
+            EXPECT_EQ(Word(handStart->data, w), -1);
+        }
+        // Then its own cards only.
         const GameTableState state = DealtStartData(client);
         EXPECT_EQ(state.nHandSize, 16);
         for (int32_t i = 0; i < 16; ++i) {
@@ -113,6 +123,33 @@ TEST(ServerHands, OneClientPlaysWithTwoBots) {
     EXPECT_NE(server.Log().find("bot table 1 chair 0"), std::string::npos);
 }
 
+TEST(ServerHands, AChairWhoseClockRunsOutIsPlayedForIt) {
+    ServerOptions options = Options(50);
+    options.turnSeconds = 1;
+    ServerRunner server(options);
+    ScriptedClient client(server.Port(), 1001, 0);
+    ASSERT_TRUE(client.Connect());
+    ASSERT_EQ(client.Enter().code, 210200u);
+    ASSERT_TRUE(client.Call(201160, client.Head(32), false).ok);
+    // The client never answers its turn; the table decides for chair 0.
+    auto actedForChair0 = [&] {
+        for (const Note& note : client.notes) {
+            if ((note.id == 221082 && Word(note.data, 3) == 0) ||
+                (note.id == 221165 && Word(note.data, 1) == 0) ||
+                (note.id == 221170 && Word(note.data, 3) == 0) ||
+                (note.id == 223100 && Word(note.data, 2) == 0)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(Pump({&client}, 10000, actedForChair0));
+    const Note* start = client.Find(211040);
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(Word(start->data, 16), 1);  // the turn's seconds
+    EXPECT_EQ(server.Counters().refused, 0u);
+}
+
 TEST(ServerHands, AClientThatDisconnectsMidHandLeavesItsChairToAutomaticPlay) {
     ServerRunner server(Options());
     ThreeAtATable table(server);
@@ -130,7 +167,7 @@ TEST(ServerHands, AClientThatDisconnectsMidHandLeavesItsChairToAutomaticPlay) {
         EXPECT_EQ(table.players[c].Refusals(), 0);
     }
     // After the hand the chair is free again.
-    ASSERT_TRUE(Pump({&table.clients[0]}, 3000,
+    ASSERT_TRUE(Pump({&table.clients[0], &table.clients[1]}, 3000,
                      [&] { return table.clients[0].Find(211010) != nullptr; }));
     EXPECT_EQ(Word(table.clients[0].Find(211010)->data, 1), 2);
 }
@@ -144,7 +181,8 @@ TEST(ServerHands, AClientComesBackMidHandToTheTableState) {
                           kHandWaitMs));
     table.clients[2].Close();
     table.clients[2].lost = true;
-    ASSERT_TRUE(Pump({&table.clients[0]}, 3000,
+    // Every client's notifications are taken, so none is lost to the wait.
+    ASSERT_TRUE(Pump({&table.clients[0], &table.clients[1]}, 3000,
                      [&] { return table.clients[0].Find(211240) != nullptr; }));
 
     ScriptedClient back(server.Port(), 1003, 2);
