@@ -15,8 +15,7 @@ constexpr uint32_t kMaxPending = 1u << 20;
 
 }  // namespace
 
-ClientLink::ClientLink(plat::SocketHandle socket, int32_t id,
-                       const testpeers::ServerScript& layers)
+ClientLink::ClientLink(plat::SocketHandle socket, int32_t id, const testpeers::ServerScript& layers)
     : socket_(socket),
       id_(id),
       layers_(layers),

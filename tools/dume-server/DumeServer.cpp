@@ -100,8 +100,9 @@ void DumeServer::Serve(ClientLink& link, uint32_t now) {
 }
 
 void DumeServer::Drop(ClientLink& link, const std::string& why, uint32_t now) {
-    auto found = std::find_if(links_.begin(), links_.end(),
-                              [&](const std::unique_ptr<ClientLink>& l) { return l.get() == &link; });
+    auto found =
+        std::find_if(links_.begin(), links_.end(),
+                     [&](const std::unique_ptr<ClientLink>& l) { return l.get() == &link; });
     if (found == links_.end()) {
         return;
     }
@@ -182,8 +183,7 @@ void DumeServer::OnEnter(RequestContext& context, uint32_t now) {
     table->Enter(context, enter, now);
 }
 
-void DumeServer::Answer(RequestContext& context, uint32_t code,
-                        const std::vector<uint8_t>& data) {
+void DumeServer::Answer(RequestContext& context, uint32_t code, const std::vector<uint8_t>& data) {
     if (context.answered) {
         return;
     }
@@ -196,7 +196,6 @@ void DumeServer::Answer(RequestContext& context, uint32_t code,
 
 void DumeServer::Refuse(RequestContext& context, const char* why, uint32_t code) {
     ++counters_.refused;
-    context.refused = true;
     log_.Refused(context.request.head.id, context.link.Id(), context.link.chair,
                  context.request.data.size(), why);
     Answer(context, code);

@@ -20,11 +20,9 @@ public:
     ~ServerLog();
 
     void Request(uint32_t id, int32_t connection, int32_t chair, size_t length);
-    void Reply(uint32_t code, uint32_t requestId, int32_t connection, int32_t chair,
-               size_t length);
+    void Reply(uint32_t code, uint32_t requestId, int32_t connection, int32_t chair, size_t length);
     void Notify(uint32_t id, int32_t connection, int32_t chair, size_t length);
-    void Refused(uint32_t id, int32_t connection, int32_t chair, size_t length,
-                 const char* why);
+    void Refused(uint32_t id, int32_t connection, int32_t chair, size_t length, const char* why);
     void Line(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 private:

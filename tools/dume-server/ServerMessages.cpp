@@ -71,8 +71,7 @@ std::vector<uint8_t> BuildWebConfig() {
 }
 
 std::vector<uint8_t> BuildEnterTableRecord(int32_t roomId, int32_t tableNo, int32_t chair,
-                                           bool looker, int32_t players,
-                                           const bool started[3]) {
+                                           bool looker, int32_t players, const bool started[3]) {
     std::vector<uint8_t> record(kEnterTableRecordSize, 0);
     PutWord(record, 0, roomId);
     PutWord(record, 4, tableNo);

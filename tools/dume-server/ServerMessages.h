@@ -23,15 +23,15 @@ enum ServerRequestId : uint32_t {
     kReqCallPlayer = 201200,    // 40: head, called user, that user's chair
     kReqChat201210 = 201210,    // 128: head, machine id at 16, text at 48
     kReqChat = 201211,
-    kReqAskForceQuit = 201212,  // 84: head, reason text at 16
-    kReqAnswerLeave = 201213,   // 40: head, requester, agree
-    kReqWebConfig = 201308,     // 40: userId, roomId
-    kReqBid = 221070,           // 40: head, no-bid flag, points
-    kReqThrow = 221080,         // 64 + 4 x cards
-    kReqBlackDig = 221081,      // 36: head, take, 0
-    kReqPass = 223000,          // 56: userId, roomId, chair, table, last thrower
-    kReqGameMessage = 229510,   // 20 + payload: roomId, userId, code, 0, length
-    kReqAskLookCards = 229550,  // 32: head
+    kReqAskForceQuit = 201212,     // 84: head, reason text at 16
+    kReqAnswerLeave = 201213,      // 40: head, requester, agree
+    kReqWebConfig = 201308,        // 40: userId, roomId
+    kReqBid = 221070,              // 40: head, no-bid flag, points
+    kReqThrow = 221080,            // 64 + 4 x cards
+    kReqBlackDig = 221081,         // 36: head, take, 0
+    kReqPass = 223000,             // 56: userId, roomId, chair, table, last thrower
+    kReqGameMessage = 229510,      // 20 + payload: roomId, userId, code, 0, length
+    kReqAskLookCards = 229550,     // 32: head
     kReqAnswerLookCards = 229560,  // 40: head, asking user, allow
     kReqDouble = 406060,           // 36: head, double, super
 };
@@ -132,8 +132,7 @@ std::vector<uint8_t> BuildWebConfig();
 // (2 while the chair's player has pressed start); the idle limit at 56 (0,
 // none).
 std::vector<uint8_t> BuildEnterTableRecord(int32_t roomId, int32_t tableNo, int32_t chair,
-                                           bool looker, int32_t players,
-                                           const bool started[3]);
+                                           bool looker, int32_t players, const bool started[3]);
 // 211010: userId, chair 4, table 28, agreed 32.
 std::vector<uint8_t> BuildPlayerLeft(int32_t userId, int32_t chair, int32_t tableNo, bool agreed);
 // 229500 with a one-word payload.

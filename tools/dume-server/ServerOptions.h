@@ -6,9 +6,9 @@
 #include <vector>
 
 struct ServerOptions {
-    std::string settingsPath;  // empty: the built-in connection settings
-    uint16_t port = 21250;     // the client's default game port; 0 picks a free one
-    uint32_t seed = 1;         // of the deals
+    std::string settingsPath;    // empty: the built-in connection settings
+    uint16_t port = 21250;       // the client's default game port; 0 picks a free one
+    uint32_t seed = 1;           // of the deals
     uint32_t botWaitMs = 10000;  // how long a chair stays empty before a bot takes it
     int32_t turnSeconds = 20;    // seconds of a turn
     std::string logPath;         // empty: standard output

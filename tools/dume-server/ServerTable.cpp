@@ -97,10 +97,6 @@ int32_t ServerTable::PickChair(int32_t wanted) const {
     return -1;
 }
 
-std::vector<uint8_t> ServerTable::BriefOf(int32_t chair) const {
-    return seats_[chair].brief;
-}
-
 bool ServerTable::HeadIsSeat(RequestContext& context, const RequestHead& head) {
     const ClientLink& link = context.link;
     if (head.userId != link.userId || head.roomId != settings_.roomId ||
@@ -146,8 +142,8 @@ void ServerTable::Enter(RequestContext& context, const EnterGameRequest& enter, 
                       settings_.tableNo, link.chair);
         if (HandRunning()) {
             std::vector<uint8_t> info(kGameTableInfoSize);
-            room_->Table().FillTableInfo(info.data(), static_cast<int32_t>(info.size()),
-                                         link.chair, 1);
+            room_->Table().FillTableInfo(info.data(), static_cast<int32_t>(info.size()), link.chair,
+                                         1);
             output_.Answer(context, kCodeEnterLookOn, info);
         } else {
             output_.Answer(context, kCodeEnterIdle,
@@ -219,9 +215,9 @@ void ServerTable::SeatPlayer(RequestContext& context, const EnterGameRequest& en
         players += Occupied(seats_[c]) ? 1 : 0;
         started[c] = seats_[c].started;
     }
-    output_.Answer(context, kCodeEnterIdle,
-                   BuildEnterTableRecord(settings_.roomId, settings_.tableNo, chair, false,
-                                         players, started));
+    output_.Answer(
+        context, kCodeEnterIdle,
+        BuildEnterTableRecord(settings_.roomId, settings_.tableNo, chair, false, players, started));
     Broadcast(kNtfPlayerEntered, seat.brief, &link);
     // The newcomer learns who sits here already, bots included.
     for (int32_t c = 0; c < kChairs; ++c) {
@@ -303,8 +299,8 @@ void ServerTable::Disconnected(ClientLink& link, uint32_t now) {
 
 void ServerTable::MarkStarted(int32_t chair) {
     seats_[chair].started = true;
-    std::vector<uint8_t> body = Words({seats_[chair].userId, settings_.roomId, settings_.tableNo,
-                                       chair, 0, 0, 0, 0});
+    std::vector<uint8_t> body =
+        Words({seats_[chair].userId, settings_.roomId, settings_.tableNo, chair, 0, 0, 0, 0});
     Broadcast(kNtfPlayerStarted, body);
 }
 
@@ -430,6 +426,12 @@ void ServerTable::OnRequest(RequestContext& context, uint32_t now) {
             return OnStart(context);
         case kReqLeaveGame:
             return OnLeave(context, now);
+        case kReqBeforeLeave:
+        case kReqUserLeft:
+            // Reports the lobby's side of a leave; the connection's end or
+            // its leave request is what frees the chair here.
+            output_.Event("conn %d reports a leave (%u)", context.link.Id(), id);
+            return;
         case kReqIsTablePlaying:
             output_.Answer(context, HandRunning() && !looker ? kCodeTablePlaying : kCodeOk,
                            Words({settings_.optionWordA}));
@@ -551,8 +553,8 @@ void ServerTable::OnTableData(RequestContext& context) {
         return;
     }
     std::vector<uint8_t> info(kGameTableInfoSize);
-    room_->Table().FillTableInfo(info.data(), static_cast<int32_t>(info.size()),
-                                 context.link.chair, context.link.looker ? 1 : 0);
+    room_->Table().FillTableInfo(info.data(), static_cast<int32_t>(info.size()), context.link.chair,
+                                 context.link.looker ? 1 : 0);
     output_.Answer(context, kCodeOk, info);
 }
 
@@ -667,8 +669,7 @@ void ServerTable::OnThrow(RequestContext& context) {
     if (body.size() < kCardsThrowHeadSize || body.size() > kCardsThrowWireSize ||
         (body.size() - kCardsThrowHeadSize) % 4 != 0 ||
         !ReadCardsThrow(body.data(), body.size(), cardsThrow) ||
-        (body.size() != kCardsThrowWireSize &&
-         CardsThrowRequestSize(cardsThrow) != body.size()) ||
+        (body.size() != kCardsThrowWireSize && CardsThrowRequestSize(cardsThrow) != body.size()) ||
         cardsThrow.unit.nCardCount < 1) {
         return output_.Refuse(context, "bad throw request");
     }
@@ -730,7 +731,8 @@ void ServerTable::OnGameMessage(RequestContext& context) {
             room_->SetBot(chair, seat.autoPlay);
             output_.Answer(context, kCodeOk);
             // The client switches only when the message comes back.
-            Broadcast(kNtfGameMessage, BuildGameMessage(settings_.roomId, link.userId, code, chair));
+            Broadcast(kNtfGameMessage,
+                      BuildGameMessage(settings_.roomId, link.userId, code, chair));
             if (HandRunning()) {
                 Flush();
             }

@@ -66,10 +66,10 @@ private:
     bool Occupied(const Seat& seat) const { return seat.link || seat.bot || seat.offline; }
     int32_t ChairOf(const ClientLink& link) const;
     int32_t PickChair(int32_t wanted) const;
-    std::vector<uint8_t> BriefOf(int32_t chair) const;
     // Whether the head of a body names the connection's seat.
     bool HeadIsSeat(RequestContext& context, const RequestHead& head);
-    void Broadcast(uint32_t id, const std::vector<uint8_t>& data, const ClientLink* except = nullptr);
+    void Broadcast(uint32_t id, const std::vector<uint8_t>& data,
+                   const ClientLink* except = nullptr);
     void SendToChair(int32_t chair, uint32_t id, const std::vector<uint8_t>& data);
     void SeatPlayer(RequestContext& context, const EnterGameRequest& enter, int32_t chair);
     void SeatBot(int32_t chair);

@@ -17,7 +17,6 @@ struct RequestContext {
     ClientLink& link;
     const testpeers::ServerRequest& request;
     bool answered = false;
-    bool refused = false;
 };
 
 class TableOutput {
@@ -27,8 +26,7 @@ public:
                         const std::vector<uint8_t>& data = {}) = 0;
     // Logged with the reason; a request that wants a reply gets the refusal
     // code, one that does not is dropped.
-    virtual void Refuse(RequestContext& context, const char* why,
-                        uint32_t code = kCodeRefused) = 0;
+    virtual void Refuse(RequestContext& context, const char* why, uint32_t code = kCodeRefused) = 0;
     virtual void Send(ClientLink& link, uint32_t id, const std::vector<uint8_t>& data) = 0;
     // A hand was settled (before its result goes out).
     virtual void HandSettled() = 0;

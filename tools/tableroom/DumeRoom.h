@@ -37,7 +37,7 @@ struct DumeRoomSettings {
     int32_t feePerHundred = 0;
     int32_t doubleMode = 3;  // 0 none, 1 double, 2 super double, 3 both
     int32_t doubleSeconds = 10;
-    int32_t turnSeconds = 0;  // of every turn; 0: the server ini's phase times
+    int32_t turnSeconds = 0;      // of every turn; 0: the server ini's phase times
     int32_t blackDigFactor = 1;   // the factor of a hand taken blind
     uint32_t recordFlags = 3;     // plain and raw record lines
     int32_t actionDataForm = 0;   // 1 raw action data, else JSON

@@ -48,9 +48,9 @@ RequestAssembler::Step RequestAssembler::Add(const _tagFRAGMENT_HEAD& head, cons
     }
     _tagMSG_CONTEXT* context = nullptr;
     _tagMSG_PACKET* packet = nullptr;
-    const int parsed = ParsePacket(message_.data(), static_cast<uint32_t>(message_.size()), &context,
-                                   &packet, GetPackKey(keyIndex_), 128, encryptFlags_,
-                                   compressFlags_, maxSegment_);
+    const int parsed =
+        ParsePacket(message_.data(), static_cast<uint32_t>(message_.size()), &context, &packet,
+                    GetPackKey(keyIndex_), 128, encryptFlags_, compressFlags_, maxSegment_);
     message_.clear();
     if (!parsed) {
         return Step::kBroken;

@@ -72,9 +72,8 @@ public:
         _tagMSG_PACKET response{};
         int32_t timedOut = 0;
         Answer answer;
-        answer.ok =
-            client_.SendPackedRequest(&context, &request, &response, &timedOut, 5000, 0, 0, 1,
-                                      nullptr, 0) != 0;
+        answer.ok = client_.SendPackedRequest(&context, &request, &response, &timedOut, 5000, 0, 0,
+                                              1, nullptr, 0) != 0;
         if (answer.ok && wait) {
             answer.code = response.head.id;
             answer.data.assign(response.data, response.data + response.length);
@@ -161,7 +160,8 @@ inline bool DeliverOne(const std::vector<ScriptedClient*>& clients, uint32_t wai
             client->lost = true;  // a local notice: closed or broken
         } else {
             client->notes.push_back(
-                {packet->head.id, std::vector<uint8_t>(packet->data, packet->data + packet->length)});
+                {packet->head.id,
+                 std::vector<uint8_t>(packet->data, packet->data + packet->length)});
         }
     }
     FreeSocketNotify(context, packet);

@@ -180,7 +180,8 @@ private:
 
     void AddCards(const int32_t* cards, int32_t count) {
         for (int32_t i = 0; i < count; ++i) {
-            if (cards[i] >= 0 && std::find(cards_.begin(), cards_.end(), cards[i]) == cards_.end()) {
+            if (cards[i] >= 0 &&
+                std::find(cards_.begin(), cards_.end(), cards[i]) == cards_.end()) {
                 cards_.push_back(cards[i]);
             }
         }
@@ -303,7 +304,7 @@ private:
     bool startSent_ = false;
     int32_t decisions_ = 0;  // black-dig decisions of the hand so far
     int32_t cardsLeft_[3] = {16, 16, 16};
-    int32_t turn_ = 0;   // moves on with every notification that passes the turn
+    int32_t turn_ = 0;    // moves on with every notification that passes the turn
     int32_t acted_ = -1;  // the turn this player last acted on
     int32_t handsOver_ = 0;
     int32_t refusals_ = 0;
@@ -341,8 +342,7 @@ inline bool PlayUntil(const std::vector<ScriptedPlayer*>& players,
 }
 
 // Until every player has seen `hands` results.
-inline bool PlayHands(const std::vector<ScriptedPlayer*>& players, int32_t hands,
-                      uint32_t waitMs) {
+inline bool PlayHands(const std::vector<ScriptedPlayer*>& players, int32_t hands, uint32_t waitMs) {
     return PlayUntil(
         players,
         [&] {

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -241,8 +241,7 @@ TEST(DumeServerProgram, PrintsItsPortFirstLogsEveryRequestAndEndsOnSigterm) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> args = {DUME_SERVER_PATH, "--port", "0", "--log", log,
-                                     "--seed", "5"};
+    std::vector<std::string> args = {DUME_SERVER_PATH, "--port", "0", "--log", log, "--seed", "5"};
     std::vector<char*> argv;
     for (std::string& arg : args) {
         argv.push_back(arg.data());
@@ -278,8 +277,8 @@ TEST(DumeServerProgram, PrintsItsPortFirstLogsEveryRequestAndEndsOnSigterm) {
 
 TEST(DumeServerProgram, RefusesBadArgumentsAndATakenPort) {
     testing_support::TempDir dir;
-    const std::string command = std::string("'") + DUME_SERVER_PATH + "' --port x 2>'" +
-                                dir.File("err") + "'";
+    const std::string command =
+        std::string("'") + DUME_SERVER_PATH + "' --port x 2>'" + dir.File("err") + "'";
     const int raw = std::system(command.c_str());
     EXPECT_EQ(WEXITSTATUS(raw), 2);
     EXPECT_NE(dir.Read("err").find("bad value for --port"), std::string::npos);

@@ -155,8 +155,8 @@ TEST(ServerHands, AClientThatDisconnectsMidHandLeavesItsChairToAutomaticPlay) {
     ThreeAtATable table(server);
     ASSERT_TRUE(table.entered);
     ScriptedClient& leaver = table.clients[2];
-    ASSERT_TRUE(PlayUntil(table.All(), [&] { return leaver.Find(221170) != nullptr; },
-                          kHandWaitMs));
+    ASSERT_TRUE(PlayUntil(
+        table.All(), [&] { return leaver.Find(221170) != nullptr; }, kHandWaitMs));
     leaver.Close();
     leaver.lost = true;
     ASSERT_TRUE(PlayHands({&table.players[0], &table.players[1]}, 1, kHandWaitMs));
@@ -176,9 +176,8 @@ TEST(ServerHands, AClientComesBackMidHandToTheTableState) {
     ServerRunner server(Options());
     ThreeAtATable table(server);
     ASSERT_TRUE(table.entered);
-    ASSERT_TRUE(PlayUntil(table.All(),
-                          [&] { return table.clients[2].Find(221170) != nullptr; },
-                          kHandWaitMs));
+    ASSERT_TRUE(PlayUntil(
+        table.All(), [&] { return table.clients[2].Find(221170) != nullptr; }, kHandWaitMs));
     table.clients[2].Close();
     table.clients[2].lost = true;
     // Every client's notifications are taken, so none is lost to the wait.

@@ -5,10 +5,10 @@
 TEST(ServerOptions, ParsesEveryOption) {
     ServerOptions options;
     std::string error;
-    ASSERT_TRUE(ParseServerOptions({"--settings", "a.ini", "--port", "0", "--seed", "42",
-                                    "--bot-wait-ms", "250", "--turn-seconds", "7", "--log",
-                                    "server.log"},
-                                   options, error))
+    ASSERT_TRUE(
+        ParseServerOptions({"--settings", "a.ini", "--port", "0", "--seed", "42", "--bot-wait-ms",
+                            "250", "--turn-seconds", "7", "--log", "server.log"},
+                           options, error))
         << error;
     EXPECT_EQ(options.settingsPath, "a.ini");
     EXPECT_EQ(options.port, 0);
