@@ -64,5 +64,7 @@ std::string CHttpClient::Send(bool post, const std::string& url) {
         request.body.push_back('\0');
     }
     plat::HttpReply reply = plat::SendHttpRequest(request);
+    lastStatus_ = reply.status;
+    lastError_ = reply.error;
     return ReplyLines(reply.body, reply.error == plat::TransferError::kNone);
 }

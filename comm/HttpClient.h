@@ -27,6 +27,10 @@ public:
     std::string HttpGet(const std::string& url);
     // The same with the stored body as the request's content.
     std::string HttpPost(const std::string& url);
+    // The status and the transfer's outcome of the last request (status 0
+    // when no reply came).
+    int LastStatus() const { return lastStatus_; }
+    plat::TransferError LastError() const { return lastError_; }
 
 private:
     std::string Send(bool post, const std::string& url);
@@ -34,4 +38,6 @@ private:
     std::string body_;
     std::vector<std::string> headerLines_;
     plat::TransferTimeouts timeouts_;
+    int lastStatus_ = 0;
+    plat::TransferError lastError_ = plat::TransferError::kNone;
 };

@@ -10,6 +10,7 @@
 #include "platform/Ini.h"
 #include "platform/Thread.h"
 #include "qoFrameNT/GameCommThread.h"
+#include "qoFrameNT/GameFrameWnd.h"
 #include "qoFrameNT/LobbyChannel.h"
 
 namespace {

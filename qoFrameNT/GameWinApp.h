@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/GameEvent.h"
 #include "platform/MessageQueue.h"
 #include "platform/WindowMessages.h"
 #include "qoFrameNT/GameRecords.h"
@@ -20,8 +21,17 @@
 
 class CGameConnect;
 class CGameCommThread;
+class CGameFrameWnd;
+class CGameInfo;
+class CGameNotify;
+class CardSceneHooks;
+class GameFrameHooks;
 class LobbyChannel;
+class NotifyData;
 struct _tagGET_MYWEBSIGN;
+namespace Lumarex {
+class PObject;
+}
 
 // Room option words, the bits the framework tests.
 inline constexpr uint32_t kRoomOptionSilver = 1u << 2;
@@ -46,6 +56,20 @@ inline constexpr size_t kMatchStartTableOffset = 572;
 inline constexpr size_t kMatchStartUserOffset = 748;
 inline constexpr size_t kMatchStartDescriptorOffset = 1068;
 inline constexpr size_t kMatchStartDataSize = kMatchStartDescriptorOffset + MatchDescriptor::kSize;
+
+// The score history: the last 30 results of each chair, their totals and the
+// number of results so far.
+struct ScoreHistory {
+    static constexpr int32_t kColumns = 30;
+    int32_t rows[kMaxPlayers][kColumns] = {};
+    int32_t totals[kMaxPlayers] = {};
+    int32_t counter = 0;
+};
+
+inline constexpr size_t kScoreListCapacity = 100;
+inline constexpr size_t kResultBlockSize = 432;
+inline constexpr size_t kLastRecordSize = 448;
+inline constexpr size_t kAdvertTextWidth = 256;
 
 struct WebPageEntry {
     int32_t width = 0;
@@ -113,6 +137,7 @@ public:
     int32_t GetRoomID() const { return room_.roomId(); }
     int32_t GetTableNO() const { return table_.tableNo(); }
     int32_t GetTablePlayerCount() const { return table_.playerCount(); }
+    void SetTablePlayerCount(int32_t count) { table_.SetI32(8, count); }
     uint32_t GetRoomOptions() const { return room_.roomOptions(); }
     void SetRoomOptions(uint32_t options) { room_.SetU32(16, options); }
     uint32_t GetRoomConfigs() const { return room_.roomConfigs(); }
@@ -230,7 +255,7 @@ public:
         return nullptr;
     }
     // The game info's force-quit request count (0 without a game info).
-    virtual int32_t GetForceQuitCount() { return 0; }
+    virtual int32_t GetForceQuitCount();
     virtual int CanAskForceQuit();
     virtual int NeedsNotifyLock(uint32_t /*notificationId*/) { return 1; }
     // The table reply's players: count at byte 8, 136-byte entries from 60.
@@ -257,8 +282,116 @@ public:
     virtual void OnAllowanceClaimed(int32_t, const std::string&, int32_t, int32_t, int32_t) {}
     // The main game's idle timer stops once the start request was accepted.
     virtual void StopIdleTimer() {}
-    // A line of the chat box (the system area supplies it).
-    virtual void ShowChatLine(const std::string&) {}
+    // A line of the chat box, with markup: event 80000057 to the system area.
+    virtual void ShowChatLine(const std::string& text);
+
+    // ---- the table screen and the game's receivers ----
+    virtual CGameNotify* GetGameNotify() { return nullptr; }
+    virtual CGameInfo* GetGameInfo() { return nullptr; }
+    // The main window's root object, and its main game and system area
+    // children; null while there is no window.
+    virtual GameFrameHooks* GetGameFrame();
+    virtual Lumarex::PObject* GetMainGame() { return nullptr; }
+    virtual Lumarex::PObject* GetSubSystem() { return nullptr; }
+    virtual CardSceneHooks* GetCardScene() { return nullptr; }
+    // A child of the system area by name ("UserListBar", ...); null when absent.
+    Lumarex::PObject* FindSystemBar(const char* name);
+    // Sends event `code` with `data` at once to the object, when there is one.
+    static int SendSceneEvent(Lumarex::PObject* object, uint32_t code, uintptr_t data);
+    // To the main game and then to the system area, each when present.
+    void SendToMainGameAndSubSystem(uint32_t code, uintptr_t data);
+
+    // ---- record updates (GameWinAppRecords.cpp) ----
+    // Server data naming a chair beyond the table, a user without a record
+    // or another user's record is ignored.
+    virtual void LoadTablePlayers(const NotifyData& data);
+    virtual void LoadNewTable(const NotifyData& data);
+    virtual int LoadMatchTable(const NotifyData& data);
+    virtual void ApplyTableInfo();
+    virtual void SetPlayerRecord(_tagUSER_DATA& record, const _tagMATCH_USER& match, int32_t chair,
+                                 int32_t table);
+    // A replay's 320-byte room info (room id, table, player count, option words).
+    virtual void ApplyRoomInfo(const uint8_t* record, size_t length);
+    // Fills a player record from a 192-byte replay player record.
+    virtual void ConvertMatchPlayer(_tagUSER_DATA& record, const uint8_t* source, size_t length);
+    virtual void UpdatePlayerScore(const NotifyData& data);
+    virtual void UpdatePlayerSilverValue(const NotifyData& data);
+    virtual void UpdatePlayerPointsValue(const NotifyData& data);
+    virtual void OnUserValueChanged(const NotifyData& data);
+    virtual void OnUserValueChangedEx(const NotifyData& data);
+    virtual void OnUserValueChangedHook(const NotifyData&) {}
+    virtual void UpdatePlayerNames(const NotifyData& data);
+    virtual int UpdateCharacterId(const NotifyData& data);
+    virtual int UpdatePlayerFlag(const NotifyData& data);
+    void SetAdvertText(const std::string& text);
+    const std::string& GetAdvertText() const { return advertText_; }
+    // The match ranking of notification 211170.
+    WireRecord<24>& ScoreListHead() { return scoreListHead_; }
+    WireRecord<64>& ScoreListEntry(size_t index) { return scoreList_[index]; }
+    int32_t ScoreListCount() const;
+
+    // ---- results and history (GameWinAppResults.cpp) ----
+    virtual void ApplyGameResult(const uint8_t* block, size_t length);
+    virtual void AddScoreHistory(const int32_t values[kMaxPlayers]);
+    virtual void ClearScoreHistory() { scoreHistory_ = ScoreHistory(); }
+    const ScoreHistory& GetScoreHistory() const { return scoreHistory_; }
+    virtual bool SaveLastRecord();
+    // Reads kLastRecordSize bytes; false when there is no such file.
+    virtual bool LoadLastRecord(uint8_t* buffer);
+    virtual void SortScoreList();
+    const WireRecord<kResultBlockSize>& GameResult() const { return result_; }
+
+    // ---- display (GameWinAppDisplay.cpp); each does nothing without its target ----
+    virtual void ShowTimedMessage(const std::string& text, int32_t seconds, uint32_t style,
+                                  const std::string& face);
+    virtual void ShowConfirmBox(const std::string& text, const Lumarex::GameEvent& ok,
+                                const Lumarex::GameEvent& cancel, int32_t seconds, uint32_t style,
+                                const std::string& face);
+    virtual void ShowMessageBoxEx(const std::string& text, const std::string& url, int32_t sign,
+                                  int32_t seconds, uint32_t style, const std::string& face,
+                                  const std::string& okPicture, const std::string& cancelPicture);
+    virtual void RefreshUserList();
+    virtual void ResetLookOnPermissions();
+    virtual void RefreshAdvertBar();
+    void CloseConnection();
+    // Request 201120 for the own user and chair, then the connection closes.
+    virtual void ReportUserLeft();
+
+    // ---- web (GameWinAppWeb.cpp) ----
+    // The url with "uid=..&sign=.." appended when asked and the url's host is
+    // one of the platform's own (the room's web and advert hosts and the
+    // [WEB] SignHosts list of the game ini); never for another host.
+    virtual std::string BuildSignedUrl(const std::string& url, bool addSign);
+    virtual std::string AppendWebSign(const std::string& url, bool addSign, std::string& sign);
+    // Opens an http or https page in the user's browser on a worker thread;
+    // other urls are refused (false).
+    virtual bool OpenWebPage(const std::string& url, bool addSign);
+    virtual std::string BuildWebQuery(int32_t kind, int32_t& width, int32_t& height);
+    virtual std::string ExecHttpRequestPost(const std::string& url, const std::string& json);
+    bool IsPlatformHost(const std::string& host) const;
+    // The player report's state: several players reported, and the report's kind.
+    void SetReportState(int32_t several, int32_t kind) {
+        reportSeveral_ = several;
+        reportKind_ = kind;
+    }
+
+    // ---- start-up and shut-down (GameWinAppStartup.cpp) ----
+    // The arguments the program was started with: the lobby's line or a
+    // replay file.
+    void SetProcessCommandLine(const std::string& text) { processCommandLine_ = text; }
+    virtual bool InitInstance();
+    virtual bool ConnectGameServer();
+    virtual bool CreateMainWindow();
+    // The main window's root object: the table screen (the game gives its own).
+    virtual std::unique_ptr<GameFrameHooks> CreateGameFrame();
+    virtual int EnterGame();
+    virtual int EnterNormalGame();
+    virtual int EnterMatch();
+    virtual void ExitInstance();
+    CGameFrameWnd* GetFrameWnd() const { return frameWnd_.get(); }
+    // The main window's statistics period (seconds); [Test] NetStatsPeriod of
+    // the game ini shortens it for tests.
+    int32_t GetNetStatsPeriod() const;
 
     // ---- the communication thread ----
     bool StartStatusThread();
@@ -333,6 +466,16 @@ protected:
 
     CGameCommThread* commThread_ = nullptr;
     std::unique_ptr<LobbyChannel> lobby_;
+
+    ScoreHistory scoreHistory_;
+    WireRecord<24> scoreListHead_;
+    WireRecord<64> scoreList_[kScoreListCapacity];
+    std::string advertText_;
+    int32_t reportSeveral_ = 0;
+    int32_t reportKind_ = 0;
+    std::unique_ptr<CGameFrameWnd> frameWnd_;
+    bool loggerOpen_ = false;
+    std::string processCommandLine_;
 };
 
 // The running application; null when none exists.
@@ -349,6 +492,9 @@ public:
     // The connection was lost: the client starts again when it ends.
     virtual void OnConnectionLost();
     virtual int IsRejectLookCards() { return 0; }
+    // The replay file type in the user's desktop (MIME type and opener),
+    // written only when it changed; failures are ignored.
+    virtual void RegisterReplayFileType();
     virtual int32_t GetTurnSeconds() { return 20; }
     virtual int32_t GetGameOption() { return 0; }
     virtual int32_t GetHandCapacity() { return 64; }

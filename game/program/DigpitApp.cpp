@@ -1,0 +1,17 @@
+#include "game/program/DigpitApp.h"
+
+#include "platform/Version.h"
+#include "qoFrameNT/GameFrameWnd.h"
+
+DigpitApp::DigpitApp()
+    : CSKGameWinApp(kDigpitGameCode, kDigpitDefaultPort, plat::GetProgramVersion().major,
+                    plat::GetProgramVersion().minor) {}
+
+DigpitApp::~DigpitApp() {
+    // The connection's worker ends before the receivers it posts to.
+    connect_.Close();
+}
+
+std::unique_ptr<GameFrameHooks> DigpitApp::CreateGameFrame() {
+    return std::make_unique<StubRootScene>();
+}

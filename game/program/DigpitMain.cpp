@@ -1,0 +1,66 @@
+// digpit: the client. The lobby starts it with its command line (one
+// argument), or a replay file is named instead.
+#include <cstdio>
+#include <string>
+
+#include "comm/ConnectionSettings.h"
+#include "comm/Log.h"
+#include "comm/VekAppender.h"
+#include "game/program/DigpitApp.h"
+#include "platform/CloseSignal.h"
+#include "platform/MessageQueue.h"
+#include "platform/WindowMessages.h"
+#include "qoFrameNT/GameFrameWnd.h"
+#include "qoFrameNT/LobbyChannel.h"
+#include "table/common/dume/RulesTable.h"
+#include "table/proto/MessageSchemas.h"
+
+namespace {
+
+int RunMessageLoop() {
+    plat::Message message;
+    for (;;) {
+        const plat::GetResult result = plat::GetMessage(message);
+        if (result == plat::GetResult::kQuit) {
+            return int(message.wparam);
+        }
+        if (result == plat::GetResult::kMessage) {
+            plat::DispatchMessage(message);
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    plat::BlockCloseSignals();
+    plat::EnsureMessageQueue();
+    RegisterMessageSchemas();
+    log4cplus::RegisterVekAppender();
+    DumeRulesTable();
+
+    DigpitApp app;
+    std::string error;
+    if (!LoadConnectionSettings(app.GetGameIniFile(), &error) ||
+        !LoadLobbyChannelSettings(app.GetGameIniFile(), &error)) {
+        std::fprintf(stderr, "digpit: %s\n", error.c_str());
+        return 2;
+    }
+    const std::string arguments = argc > 1 ? argv[argc - 1] : std::string();
+    app.SetProcessCommandLine(arguments);
+    app.RegisterReplayFileType();
+    app.ParseCommandLine(arguments);
+    if (!app.InitInstance()) {
+        app.ExitInstance();
+        return 1;
+    }
+    if (!app.CreateMainWindow()) {
+        app.ExitInstance();
+        return 1;
+    }
+    const plat::WindowHandle window = app.GetMainWindow();
+    plat::WatchCloseSignals([window] { plat::PostMessage(window, plat::kMsgClose, 0, 0); });
+    const int code = RunMessageLoop();
+    app.ExitInstance();
+    return code;
+}
