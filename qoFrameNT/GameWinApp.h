@@ -409,7 +409,7 @@ public:
     // Whether the lobby window still exists (its channel is open).
     bool IsHallWindowAlive() const;
     void ReportStateToHall(uint32_t reason);
-    std::string GetMyWebSign();
+    virtual std::string GetMyWebSign();
     int OpenUrlViaHall(const std::string& url, int32_t flag);
     int32_t FindNeighbourRoom(bool previous);
     virtual int SwitchRoomUp();

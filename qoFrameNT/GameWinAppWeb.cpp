@@ -197,6 +197,7 @@ bool CGameWinApp::OpenWebPage(const std::string& url, bool addSign) {
     }
     ShowStatusText(FormatString("正在打开%s...", url.substr(0, kStatusUrlBytes).c_str()),
                    kOpeningTextSeconds);
+    plat::SetDiscardHandler(WM_WEB_PAGE_OPENED, FreeWebPageJobMessage);
     auto job = std::make_unique<WebPageJob>();
     job->window = GetMainWindow();
     job->url = BuildSignedUrl(url, addSign);

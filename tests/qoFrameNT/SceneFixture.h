@@ -126,11 +126,13 @@ public:
     CGameInfo* GetGameInfo() override { return &info; }
     CGameNotify* GetGameNotify() override { return &notify; }
     // The start data of DefaultStartData applied (own user 1001 at chair 2).
-    bool Seat() {
-        ParseHallCommandLine("\"31|127.0.0.1|77|0|9|1001|5|2|0|0|dume|0|4|0|0\"");
+    bool Seat(const char* line = "\"31|127.0.0.1|77|0|9|1001|5|2|0|0|dume|0|4|0|0\"") {
+        ParseHallCommandLine(line);
         const std::vector<uint8_t> data = DefaultStartData().Bytes();
         return InitGameData(data.data(), data.size());
     }
+
+    void SetWebHost(const std::string& host) { room_.SetText(148, 64, host); }
 
     RecordingFrame frame;
     RecordingObject mainGame{"MainGame"};
