@@ -16,6 +16,7 @@
 #include "qoFrameNT/FrameText.h"
 #include "qoFrameNT/GameFrameWnd.h"
 #include "qoFrameNT/GameWinApp.h"
+#include "qoFrameNT/MainWindowCues.h"
 #include "qoFrameNT/WebQuery.h"
 
 namespace {
@@ -195,6 +196,7 @@ bool CGameWinApp::OpenWebPage(const std::string& url, bool addSign) {
         WriteLogEntry(JORLOG_SITE(kLogWarn), "web page refused: not an http or https url");
         return false;
     }
+    CWaitCursor wait;
     ShowStatusText(FormatString("正在打开%s...", url.substr(0, kStatusUrlBytes).c_str()),
                    kOpeningTextSeconds);
     plat::SetDiscardHandler(WM_WEB_PAGE_OPENED, FreeWebPageJobMessage);

@@ -17,6 +17,7 @@
 #include "platform/Thread.h"
 #include "qoFrameNT/GameContextFixture.h"
 #include "support/TempDir.h"
+#include "support/XvfbServer.h"
 #include "tools/testpeers/GameServerPeer.h"
 
 namespace {
@@ -195,10 +196,46 @@ TEST_F(DigpitTest, StartsEntersTheTableAndClosesOnRequest) {
     EXPECT_NE(ClientLog().find("main window created"), std::string::npos);
 }
 
+// The same run on a virtual X server: a real window shows the table's felt,
+// and the window manager's close box ends the client by its close rules.
+TEST_F(DigpitTest, OnAnXServerTheWindowShowsAndItsCloseBoxEndsTheClient) {
+    ASSERT_TRUE(testsupport::StartXvfb());
+    unsetenv("DIGPIT_DISPLAY");
+    testpeers::GameServerPeer server(TableServer(1, 0));
+    const int32_t standin = Start(server.Port());
+    ASSERT_TRUE(WaitForLine("standin.log", "recv post 0x9105 to 6161 wparam 1 lparam 5", 30000));
+    testsupport::XUser user;
+    ASSERT_TRUE(user.Ok());
+    Window window = 0;
+    std::vector<uint32_t> pixels;
+    const uint32_t begin = plat::TickCount();
+    while (plat::TickCount() - begin < 20000) {
+        window = user.FindWindow("dume");
+        pixels = user.Grab(640, 900, 1, 1);
+        if (window != 0 && pixels.size() == 1 && pixels[0] == 0x1F6B2E) {
+            break;
+        }
+        plat::SleepMs(50);
+    }
+    ASSERT_NE(window, 0u);
+    ASSERT_EQ(pixels.size(), 1u);
+    EXPECT_EQ(pixels[0], 0x1F6B2Eu);
+    ASSERT_TRUE(server.WaitForRequests(3, 20000));
+    user.RequestClose(window);
+    ASSERT_TRUE(WaitForLine("standin.log", "client exited", 30000));
+    EXPECT_EQ(ExitStatus(standin), 0);
+    EXPECT_TRUE(WaitForLine("standin.log", "recv copydata 2 wparam 1 length 188", 0));
+    const std::vector<uint32_t> ids = Ids(server);
+    ASSERT_GE(ids.size(), 2u);
+    EXPECT_EQ(std::vector<uint32_t>(ids.end() - 2, ids.end()),
+              (std::vector<uint32_t>{201130, 201125}));
+}
+
 struct FailureCase {
     const char* name;
     bool serverUp;
     int32_t major;
+    friend void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class DigpitFailureTest : public DigpitTest, public ::testing::WithParamInterface<FailureCase> {};
