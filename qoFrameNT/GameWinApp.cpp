@@ -467,7 +467,3 @@ bool CSKGameWinApp::ParseCommandLine(const std::string& text) {
     }
     return ParseHallCommandLine(text);
 }
-
-void CSKGameWinApp::OnConnectionLost() {
-    SetRelaunchOnExit(true);
-}

@@ -179,6 +179,19 @@ void CGameWinApp::ExitInstance() {
     StopStatusThread();
 }
 
+void CSKGameWinApp::OnConnectionLost() {
+    if (GetStandAloneMode() != 0) {
+        return;
+    }
+    if (CardSceneHooks* scene = GetCardScene()) {
+        scene->OnGameOver();
+        scene->RefreshGameView();
+    }
+    // The client starts again when it ends, instead of reporting to the lobby.
+    SetRelaunchOnExit(true);
+    ShowTimedMessage("您的网络出现了异常，请重新登录大厅。", 10, 1, "");
+}
+
 void CSKGameWinApp::RegisterReplayFileType() {
     // The viewer is this program: a replay file on its command line plays it.
     plat::FileTypeSpec spec;

@@ -83,6 +83,8 @@ public:
     }
     void OnCardViewRequest(const uint8_t*, size_t) override { calls.push_back("view request"); }
     void OnWaitNextGame() override { calls.push_back("wait next"); }
+    void OnGameOver() override { calls.push_back("game over"); }
+    void RefreshGameView() override { calls.push_back("refresh"); }
     std::vector<std::string> calls;
 };
 

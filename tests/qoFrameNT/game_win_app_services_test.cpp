@@ -229,6 +229,15 @@ TEST_F(ServicesTest, NewTableSeatsEachEntryAtItsChair) {
     EXPECT_EQ(app.GetUserIDByChair(2), 0);
 }
 
+TEST_F(ServicesTest, ALostConnectionEndsTheHandAndRelaunchesAtTheEnd) {
+    app.OnConnectionLost();
+    EXPECT_EQ(app.scene.calls, (std::vector<std::string>{"game over", "refresh"}));
+    EXPECT_EQ(app.frame.calls.back(), "exit board 10 1  您的网络出现了异常，请重新登录大厅。");
+    EXPECT_EQ(app.GetRelaunchOnExit(), 1);
+    // The test's application must not start a client when it ends.
+    app.SetRelaunchOnExit(false);
+}
+
 TEST(UrlEncodeTest, KeepsLettersAndDigitsOnly) {
     struct Case {
         const char* text;
