@@ -123,7 +123,20 @@ void InputModule::PostBoth(uint32_t code, uint32_t id) {
     PostEvent(code, id);
 }
 
+void InputModule::ScenePointer(int32_t& x, int32_t& y) {
+    x = pointerX_;
+    y = pointerY_;
+    if (ObjectModule* objects = Objects()) {
+        RasterRect view;
+        objects->GetViewRect(view);
+        x += view.left;
+        y += view.top;
+    }
+}
+
 void InputModule::UpdatePointer(int32_t x, int32_t y) {
+    pointerX_ = x;
+    pointerY_ = y;
     if (ObjectModule* objects = Objects()) {
         RasterRect view;
         objects->GetViewRect(view);
@@ -230,7 +243,9 @@ void InputModule::OnLButtonUp(int32_t x, int32_t y, uint32_t /*flags*/) {
     PostEvent(LUMAREX_EVENT_LBUTTON_UP, listener_);
     PostEvent(LUMAREX_EVENT_BUTTON_RELEASED, listener_);
     PostEvent(LUMAREX_EVENT_LBUTTON_UP, hover);
-    if (HitTestObject(state_.x, state_.y, hover)) {
+    int32_t sceneX = 0, sceneY = 0;
+    ScenePointer(sceneX, sceneY);
+    if (HitTestObject(sceneX, sceneY, hover)) {
         PostEvent(LUMAREX_EVENT_CLICK, hover);
         PostEvent(LUMAREX_EVENT_BUTTON_RELEASED, hover);
     }
@@ -270,7 +285,9 @@ void InputModule::OnRButtonUp(int32_t x, int32_t y, uint32_t /*flags*/) {
     PostEvent(LUMAREX_EVENT_RBUTTON_UP, listener_);
     PostEvent(LUMAREX_EVENT_BUTTON_RELEASED, listener_);
     PostEvent(LUMAREX_EVENT_RBUTTON_UP, hover);
-    if (HitTestObject(state_.x, state_.y, hover)) {
+    int32_t sceneX = 0, sceneY = 0;
+    ScenePointer(sceneX, sceneY);
+    if (HitTestObject(sceneX, sceneY, hover)) {
         PostEvent(LUMAREX_EVENT_RCLICK, hover);
         PostEvent(LUMAREX_EVENT_BUTTON_RELEASED, hover);
     }
@@ -369,6 +386,7 @@ void InputModule::Reset() {
     for (int i = 0; i < kMaxCursorSteps && plat::Display().ShowCursor(true) < 0; ++i) {
     }
     state_ = InputState{};
+    pointerX_ = pointerY_ = 0;
     pendingLead_ = 0;
     firstPressSeen_ = false;
 }
@@ -391,7 +409,7 @@ int InputModule::IsInModalScope(uint32_t id) {
 }
 
 void InputModule::RefreshPointer() {
-    OnMouseMove(state_.x, state_.y, 0);
+    OnMouseMove(pointerX_, pointerY_, 0);
 }
 
 int InputModule::ClearHover() {
@@ -487,7 +505,7 @@ int InputModule::Update() {
 
     ObjectModule* objects = Objects();
     if (objects != nullptr && !Held(kInputLeftHeld)) {
-        PObject* under = objects->HitTest(state_.x, state_.y);
+        PObject* under = objects->HitTest(pointerX_, pointerY_);
         const bool live =
             under != nullptr && under->IsShown() && under->IsVisible() && under->IsInputEnabled();
         const bool refresh =

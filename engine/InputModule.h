@@ -88,8 +88,17 @@ private:
     // The event to the global listener, then to the object.
     void PostBoth(uint32_t code, uint32_t id);
     bool Held(uint32_t flag) const { return (state_.flags & flag) != 0; }
+    // The last pointer position in scene coordinates, as objects' own hit
+    // tests take it.
+    void ScenePointer(int32_t& x, int32_t& y);
 
     InputState state_;
+    // The last pointer position as the window gave it. The state keeps it
+    // relative to the view, which is not where a window point lies when the
+    // view does not start at 0 (an odd-sized window), so what looks again
+    // at the pointer starts from this one.
+    int32_t pointerX_ = 0;
+    int32_t pointerY_ = 0;
     uint8_t pendingLead_ = 0;
     CBlockPool statePool_;
     CBlockPool eventPool_;

@@ -378,3 +378,35 @@ TEST_F(InputTest, ThePointerEnteringAndLeavingTheWindowIsReported) {
 }
 
 }  // namespace
+
+// An odd-sized window's view starts at -1: the window's pixel x shows scene
+// x - 1. A pointer resting on an object's last column stays on it, keeps its
+// position, and a click there is a click.
+TEST(InputOddView, APointerOnAnObjectsEdgeStaysThereAndClicks) {
+    HostedEngine engine(801, 601);
+    ObjectModule* objects = &engine.Objects();
+    InputModule* input = &engine.Input();
+    RasterRect view;
+    objects->GetViewRect(view);
+    ASSERT_EQ(view.left, -1);
+    auto* r = new Recorder;
+    objects->AddObject(r, nullptr);
+    r->SetSize(40, 40);
+    r->MoveTo(100, 100);  // scene columns 80 to 119
+    r->Show();
+    r->EnableInput(true);
+    r->Listen(kPointerCodes);
+    r->Update();
+    input->OnMouseMove(120, 100, 0);  // scene column 119
+    ASSERT_EQ(input->State().hoverId, int32_t(r->GetId()));
+    const InputState before = input->State();
+    engine.InputTicks(3);
+    EXPECT_EQ(input->State().hoverId, int32_t(r->GetId()));
+    EXPECT_EQ(input->State().x, before.x);
+    EXPECT_EQ(input->State().y, before.y);
+    input->OnLButtonDown(120, 100, 1);
+    input->OnLButtonUp(120, 100, 0);
+    engine.Render();
+    EXPECT_EQ(std::count(r->codes.begin(), r->codes.end(), LUMAREX_EVENT_MOUSE_LEAVE), 0);
+    EXPECT_EQ(std::count(r->codes.begin(), r->codes.end(), LUMAREX_EVENT_CLICK), 1);
+}
