@@ -78,6 +78,12 @@ void CGameWinApp::StopStatusThread() {
 
 void CGameWinApp::NotifyHallWindowCreated(plat::WindowHandle window) {
     mainWindow_ = window;
+    // The lobby answers the announcement below with its records at once; the
+    // channel must know where they go before the communication thread gets to
+    // its queued target message, or the start data would be dropped.
+    if (lobby_ != nullptr) {
+        lobby_->SetMainWindow(window);
+    }
     if (commThread_ != nullptr) {
         plat::PostThreadMessage(commThread_->ThreadId(), WM_COMM_SET_TARGET, window, 0);
     }

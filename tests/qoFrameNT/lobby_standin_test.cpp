@@ -30,6 +30,12 @@ protected:
     }
 
     void TearDown() override {
+        // A stand-in still running after a failed step is ended, so no
+        // process outlives the test (its client follows within a second).
+        if (standin_ > 0 && waitpid(standin_, nullptr, WNOHANG) == 0) {
+            kill(standin_, SIGKILL);
+            waitpid(standin_, nullptr, 0);
+        }
         if (HasFailure()) {
             std::printf("stand-in log:\n%s\nclient log:\n%s\n", dir.Read("standin.log").c_str(),
                         dir.Read("stub.log").c_str());
@@ -55,6 +61,7 @@ protected:
         args.insert(args.end(), stubArgs.begin(), stubArgs.end());
         int32_t pid = 0;
         EXPECT_TRUE(plat::SpawnProgram(LOBBY_STANDIN, args, &pid));
+        standin_ = pid;
         return pid;
     }
     // Waits until a line containing `text` is in the log.
@@ -91,6 +98,7 @@ protected:
     }
 
     testing_support::TempDir dir;
+    int32_t standin_ = 0;
 };
 
 TEST_F(LobbyStandinTest, RecordsBothWaysAndTheWebSign) {
