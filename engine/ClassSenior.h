@@ -1,0 +1,146 @@
+// The facade through which widget, frame and game code reaches the engine:
+// every object written outside the engine is one (through CLumarexGui or the
+// game base), so it can call all of this on itself. It keeps no state; each
+// operation finds its module through the object's core and forwards to it.
+// Usable once the object is registered (it has a core and an id); without a
+// core the forwarding operations answer 0 or null and do nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/AnimationEvent.h"
+#include "engine/Animations.h"
+#include "engine/GameEvent.h"
+#include "engine/InputState.h"
+#include "engine/PObject.h"
+#include "engine/PictureInfo.h"
+#include "engine/RasterSurface.h"
+#include "platform/Cursor.h"
+
+namespace Lumarex {
+
+class BITObject;
+class InputModule;
+class MusicModule;
+class ObjectModule;
+class PaintModule;
+class PlaneObject;
+class ResourceModule;
+
+class CClassSenior : public PObject {
+public:
+    using PObject::GetPicture;
+
+    // Modules of the object's core; null when not loaded or without a core.
+    virtual ObjectModule* GetObjectModule();
+    virtual PaintModule* GetPaintModule();
+    virtual ResourceModule* GetResourceModule();
+    virtual MusicModule* GetMusicModule();
+    virtual InputModule* GetInputModule();
+
+    // The event {property 16, property 17, data, param}, sent at once when
+    // both are set.
+    virtual void SendDefaultEvent(uintptr_t data, uintptr_t param);
+
+    // Screen and time.
+    virtual int32_t GetScreenWidth();
+    virtual int32_t GetScreenHeight();
+    virtual RasterRect& GetViewRect(RasterRect& out);
+    // Engine milliseconds as 32 bits; callers compare by unsigned difference.
+    virtual uint32_t GetTime();
+
+    // Properties: -1 when never set, -2 (null) without a core.
+    virtual void SetIntProperty(uint32_t id, int32_t value);
+    virtual int32_t GetIntProperty(uint32_t id);
+    virtual void SetStringProperty(uint32_t id, const char* text);
+    virtual const char* GetStringProperty(uint32_t id);
+
+    // Resources and pictures.
+    virtual bool LoadResourceDirectory(const char* path);
+    virtual bool LoadResourcePack(const char* path);
+    // The picture `name` at `frame`; a zero-filled record (null picture)
+    // when there is none. A missing name or frame is written to the run log.
+    virtual PictureInfo& GetPicture(PictureInfo& out, const char* name, int32_t frame);
+    PictureInfo GetPicture(const char* name, int32_t frame = 0) {
+        PictureInfo info;
+        return GetPicture(info, name, frame);
+    }
+    virtual void InvalidateAll();
+
+    // Input routing (the input module).
+    virtual void RegisterGlobalEvent(uint32_t code, const GameEvent& event);
+    virtual void UnregisterGlobalEvent(uint32_t code);
+    virtual uint32_t SetGlobalListener(uint32_t objectId);
+    virtual void SetModalObject(uint32_t objectId);
+    virtual void RefreshPointer();
+    virtual void SetCursor(plat::CursorShape cursor);
+    virtual void ShowCursor(bool show);
+    virtual void SetFocusObject(uint32_t objectId);
+    // A zeroed state without an input module.
+    virtual InputState& GetInputState(InputState& out);
+    InputState GetInputState() {
+        InputState state;
+        return GetInputState(state);
+    }
+
+    // Objects, registered with this object as their creator.
+    virtual PObject* CreatePObject();
+    virtual BITObject* CreateBITObject(const PictureInfo& picture);
+    // 0xFF00FF fills transparent.
+    virtual PlaneObject* CreatePlane(int32_t width, int32_t height, uint32_t fillColour);
+    virtual PObject* FindObjectByName(const char* name);
+    virtual PObject* GetObject(uint32_t id);
+    // hideFirst: hidden at once and deleted by an animation at the next
+    // animation tick (with the current event group); else deleted at once.
+    virtual void DeleteObject(PObject* object, bool hideFirst);
+
+    // Events sent by this object: only when it is registered and the
+    // event's target and code are both set. SendEvent answers the target's
+    // OnEvent (0 when nothing was sent).
+    virtual int SendEvent(GameEvent* event);
+    int SendEvent(GameEvent event) { return SendEvent(&event); }
+    virtual void PostEvent(const GameEvent& event);
+
+    // Sounds (the music module; nothing without one, PlaySound answers 0).
+    virtual uint32_t PlaySound(const char* name, int32_t loops, const GameEvent* finish);
+    virtual void StopSound(uint32_t channel);
+    virtual void StopAllSounds();
+    virtual void SetMute(int32_t mute);
+
+    // Animation groups and stopping.
+    virtual EventGroup* BeginGroup();
+    virtual EventGroup* NextGroup();
+    virtual void EndGroup();
+    virtual void StopGroup(EventGroup* group);
+    virtual void StopObjectEvents(uint32_t objectId);
+    virtual void StopEvent(uint64_t eventId);
+
+    // Ready-made animations (engine/Animations.h); each answers its event id,
+    // 0 when none was built.
+    virtual uint32_t GetMinEventInterval() { return kMinEventInterval; }
+    virtual uint64_t AnimBlink(PObject* object, double step, int32_t count, uint32_t interval,
+                               double high, double low, const GameEvent* done);
+    virtual uint64_t AnimRotateTo(PObject* object, double step, double angle, uint32_t interval,
+                                  const GameEvent* done);
+    virtual uint64_t AnimFadeTo(PObject* object, double step, double alpha, uint32_t interval,
+                                const GameEvent* done);
+    virtual uint64_t AnimShowHide(PObject* object, bool show, const GameEvent* done);
+    virtual uint64_t AnimMoveTo(PObject* object, double x, double y, double speed,
+                                double acceleration, double limit, const GameEvent* done);
+    virtual uint64_t AnimWait(uint32_t ms, const GameEvent* done);
+    virtual uint64_t AnimTimer(uint32_t ms, const GameEvent* done);
+    virtual uint64_t AnimRepeat(uint32_t period, int32_t times, const GameEvent* event);
+    virtual uint64_t AnimPlayFrames(PObject* object, int32_t mode, int32_t n, int32_t startFrame,
+                                    uint32_t interval, const GameEvent* done);
+    virtual uint64_t AnimDelete(PObject* object, const GameEvent* done);
+    virtual uint64_t AnimResizeTo(PObject* object, int32_t fromWidth, int32_t fromHeight,
+                                  int32_t toWidth, int32_t toHeight, int32_t stepWidth,
+                                  int32_t stepHeight, const GameEvent* done);
+    virtual uint64_t AnimCall(AnimCallFn function, const void* args, uint32_t argSize);
+
+    // The core's run lock, for code that runs outside an engine frame.
+    void LockCore();
+    void UnlockCore();
+};
+
+}  // namespace Lumarex
