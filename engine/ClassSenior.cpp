@@ -8,6 +8,7 @@
 #include "engine/ObjectModule.h"
 #include "engine/PaintModule.h"
 #include "engine/PlaneObject.h"
+#include "engine/ResourceKey.h"
 #include "engine/ResourceModule.h"
 #include "engine/RunLog.h"
 
@@ -82,8 +83,11 @@ const char* CClassSenior::GetStringProperty(uint32_t id) {
     return GetCore() ? GetCore()->GetStringProperty(id) : nullptr;
 }
 
-// The resource module answers these with its count of entries, so
-// SendMessage reports true only for a count of exactly 10000.
+uint32_t CClassSenior::AddResourceFile(const char* path, const char* alias) {
+    ResourceModule* resources = GetResourceModule();
+    return resources ? resources->AddFile(path, alias).rs : 0;
+}
+
 bool CClassSenior::LoadResourceDirectory(const char* path) {
     return GetCore() && GetCore()->SendMessage(LUMAREX_MODULE_RESOURCE, LUMAREX_MSG_LOAD_DIRECTORY,
                                                MessageData(path), 0);
@@ -91,6 +95,11 @@ bool CClassSenior::LoadResourceDirectory(const char* path) {
 bool CClassSenior::LoadResourcePack(const char* path) {
     return GetCore() && GetCore()->SendMessage(LUMAREX_MODULE_RESOURCE, LUMAREX_MSG_LOAD_PACK,
                                                MessageData(path), 0);
+}
+
+bool CClassSenior::LoadResourcePackFromMemory(const uint8_t* block, uint32_t length) {
+    return GetCore() && GetCore()->SendMessage(LUMAREX_MODULE_RESOURCE, LUMAREX_MSG_LOAD_MEM_PACK,
+                                               MessageData(block), length);
 }
 
 PictureInfo& CClassSenior::GetPicture(PictureInfo& out, const char* name, int32_t frame) {
@@ -106,6 +115,46 @@ PictureInfo& CClassSenior::GetPicture(PictureInfo& out, const char* name, int32_
         WriteRunLog("res \"%s\" invalid frame(%d)!", name, frame);
     }
     return out;
+}
+
+void CClassSenior::ReleasePicture(const char* name, bool alsoData) {
+    PaintModule* paint = GetPaintModule();
+    if (paint == nullptr || name == nullptr) {
+        return;
+    }
+    if (alsoData) {
+        PictureInfo info;
+        paint->GetImageInfo(info, name, 0);
+        if (ResourceModule* resources = GetResourceModule(); resources && info.record) {
+            resources->FreeData(info.key);
+        }
+    }
+    paint->FreeImage(name);
+}
+
+const uint8_t* CClassSenior::GetResourceData(const char* name) {
+    ResourceModule* resources = GetResourceModule();
+    if (resources == nullptr || name == nullptr) {
+        return nullptr;
+    }
+    const ResourceKey key = HashNameTriple(ResourceNameOf(name).c_str());
+    return resources->Exists(key) ? resources->GetData(key) : nullptr;
+}
+
+void CClassSenior::DrawPictureRect(const PictureInfo& picture, int32_t x, int32_t y, int32_t width,
+                                   int32_t height, double angle) {
+    PaintModule* paint = GetPaintModule();
+    if (paint == nullptr) {
+        return;
+    }
+    paint->DrawImageRect(picture, x, y, width < 1 ? GetScreenWidth() : width,
+                         height < 1 ? GetScreenHeight() : height, angle);
+}
+
+void CClassSenior::ClearScreen(uint32_t colour) {
+    if (PaintModule* paint = GetPaintModule()) {
+        paint->Clear(colour);
+    }
 }
 
 void CClassSenior::InvalidateAll() {
@@ -219,6 +268,21 @@ uint32_t CClassSenior::PlaySound(const char* name, int32_t loops, const GameEven
 void CClassSenior::StopSound(uint32_t channel) {
     if (MusicModule* music = GetMusicModule()) {
         music->Stop(channel);
+    }
+}
+void CClassSenior::ResumeSound(uint32_t channel, bool restart) {
+    if (MusicModule* music = GetMusicModule()) {
+        music->Resume(channel, restart);
+    }
+}
+void CClassSenior::PauseSound(uint32_t channel) {
+    if (MusicModule* music = GetMusicModule()) {
+        music->Pause(channel);
+    }
+}
+void CClassSenior::FreeSound(const char* name) {
+    if (MusicModule* music = GetMusicModule()) {
+        music->FreeSound(name);
     }
 }
 void CClassSenior::StopAllSounds() {

@@ -55,9 +55,15 @@ public:
     virtual void SetStringProperty(uint32_t id, const char* text);
     virtual const char* GetStringProperty(uint32_t id);
 
-    // Resources and pictures.
+    // Resources and pictures. The loading messages answer true only when
+    // the resource module answered exactly 10000 (it answers its count of
+    // entries).
+    // A loose file under its resource name (or the alias's); the first word
+    // of its key, 0 when the file cannot be opened.
+    virtual uint32_t AddResourceFile(const char* path, const char* alias);
     virtual bool LoadResourceDirectory(const char* path);
     virtual bool LoadResourcePack(const char* path);
+    virtual bool LoadResourcePackFromMemory(const uint8_t* block, uint32_t length);
     // The picture `name` at `frame`; a zero-filled record (null picture)
     // when there is none. A missing name or frame is written to the run log.
     virtual PictureInfo& GetPicture(PictureInfo& out, const char* name, int32_t frame);
@@ -65,6 +71,15 @@ public:
         PictureInfo info;
         return GetPicture(info, name, frame);
     }
+    // Drops the decoded picture; with alsoData its resource as well, so the
+    // name no longer loads.
+    virtual void ReleasePicture(const char* name, bool alsoData);
+    // The resource's bytes, null when the resource module does not know it.
+    virtual const uint8_t* GetResourceData(const char* name);
+    // Into the screen's background; a width or height below 1 is the screen's.
+    virtual void DrawPictureRect(const PictureInfo& picture, int32_t x, int32_t y, int32_t width,
+                                 int32_t height, double angle);
+    virtual void ClearScreen(uint32_t colour);
     virtual void InvalidateAll();
 
     // Input routing (the input module).
@@ -104,6 +119,9 @@ public:
     // Sounds (the music module; nothing without one, PlaySound answers 0).
     virtual uint32_t PlaySound(const char* name, int32_t loops, const GameEvent* finish);
     virtual void StopSound(uint32_t channel);
+    virtual void ResumeSound(uint32_t channel, bool restart);
+    virtual void PauseSound(uint32_t channel);
+    virtual void FreeSound(const char* name);
     virtual void StopAllSounds();
     virtual void SetMute(int32_t mute);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/LumarexGui.h"
@@ -89,6 +91,17 @@ TEST_F(FacadeTest, PicturesByNameAndTheScreen) {
     EXPECT_EQ(self->GetScreenWidth(), 320);
     EXPECT_EQ(self->GetScreenHeight(), 200);
     EXPECT_EQ(self->GetMinEventInterval(), 30u);
+}
+
+TEST_F(FacadeTest, ResourceBytesByNameAndAResourceFileThatCannotBeOpened) {
+    auto block = std::make_unique<uint8_t[]>(3);
+    std::copy_n("abc", 3, block.get());
+    engine.Resources().AddMemory("notes.txt", std::move(block), 3);
+    const uint8_t* data = self->GetResourceData("notes.txt");
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(data)), "abc");
+    EXPECT_EQ(self->GetResourceData("other.txt"), nullptr);
+    EXPECT_EQ(self->AddResourceFile("/nonexistent/face.png", nullptr), 0u);
 }
 
 TEST_F(FacadeTest, DeletingHiddenFirstLeavesAtTheSecondModuleTick) {
