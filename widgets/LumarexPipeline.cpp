@@ -24,7 +24,8 @@ int CLumarexPipeline::Push(uint32_t target, uint32_t code, const void* data, uin
         copy = new uint8_t[length];
         std::memcpy(copy, data, length);
     }
-    const GameEvent event = MakeGameEvent(target, code, reinterpret_cast<uintptr_t>(copy), length);
+    const GameEvent event =
+        MakeGameEvent(target, code, reinterpret_cast<uintptr_t>(copy), copy ? length : 0);
     if (busy_) {
         queue_.push_back(event);
         return 1;

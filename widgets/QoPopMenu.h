@@ -36,7 +36,6 @@ public:
 private:
     int32_t ItemCount() const;
 
-    PObject* reserved_ = nullptr;
     int32_t itemWidth_ = 0;
     int32_t itemHeight_ = 0;
     int32_t fontSize_ = 12;

@@ -12,6 +12,7 @@ namespace Lumarex {
 class CQoToolTip : public CLumarexGui {
 public:
     CQoToolTip() = default;
+    using CLumarexGui::Attach;  // the engine's registration, beside the one below
 
     // Builds the plane once the tip is registered.
     int OnAdded() override;
