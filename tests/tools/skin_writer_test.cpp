@@ -4,6 +4,7 @@
 // music a MIDI file the player reads.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -16,6 +17,7 @@
 #include "engine/PictureDecode.h"
 #include "engine/ResourceKey.h"
 #include "engine/ResourceModule.h"
+#include "platform/AudioLibrary.h"
 #include "platform/Ini.h"
 #include "tools/skingen/Preview.h"
 #include "tools/skingen/SkinTable.h"
@@ -164,6 +166,26 @@ TEST_F(SkinPacksTest, SoundsAreSixteenBitPcmWaves) {
         }
         EXPECT_GT(loud, 50) << "audible";
     }
+}
+
+TEST_F(SkinPacksTest, SoundsDecodeThroughTheAudioModule) {
+    // The program's own audio module, on SDL's dummy output.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string why;
+    const auto library = plat::AudioLibrary::Open(
+        std::string(DIGPIT_TEST_PROGRAM_DIR) + "/" + plat::kAudioModuleFile, why);
+    ASSERT_TRUE(library) << why;
+    const plat::AudioFunctions& f = library->Functions();
+    ASSERT_EQ(f.init(-1, 44100, 0, 0), 1) << library->ErrorText();
+    for (const SoundSpec& spec : SoundTable()) {
+        ResourceEntry* entry = Entry(spec.name + ".sound");
+        ASSERT_NE(entry, nullptr) << spec.name;
+        const uint32_t stream = f.streamCreate(entry->data.get(), 0, entry->length, 0);
+        EXPECT_NE(stream, 0u) << spec.name << ": " << library->ErrorText();
+        f.streamFree(stream);
+    }
+    f.free();
+    unsetenv("SDL_AUDIODRIVER");
 }
 
 TEST_F(SkinPacksTest, MusicIsAMidiFileThePlayerReads) {
