@@ -32,3 +32,14 @@ void SortDescendingWithPayload(int32_t* payload, int32_t* keys, int32_t count) {
         }
     }
 }
+
+void SortAscendingWithPayload(int32_t* payload, int32_t* keys, int32_t count) {
+    for (int32_t i = 0; i + 1 < count; ++i) {
+        for (int32_t j = i + 1; j < count; ++j) {
+            if (keys[j] < keys[i]) {
+                std::swap(keys[i], keys[j]);
+                std::swap(payload[i], payload[j]);
+            }
+        }
+    }
+}

@@ -12,3 +12,5 @@ int32_t PowerOfTwo(int32_t n);
 // The exact order of exchanges (i over j > i, swap while keys[i] < keys[j])
 // is kept: the card sorts depend on where cards of equal weight end up.
 void SortDescendingWithPayload(int32_t* payload, int32_t* keys, int32_t count);
+// The same exchange sort from smallest to largest (swap while keys[j] < keys[i]).
+void SortAscendingWithPayload(int32_t* payload, int32_t* keys, int32_t count);

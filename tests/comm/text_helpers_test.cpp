@@ -238,6 +238,16 @@ TEST(NumberHelpers, SortDescendingKeepsTheExchangeOrder) {
     SortDescendingWithPayload(payload, keys, 0);
 }
 
+TEST(NumberHelpers, SortAscendingKeepsTheExchangeOrder) {
+    // The mirror image: a smaller key moves an equal one behind its twins.
+    int32_t keys[] = {5, 1, 5, 3, 5};
+    int32_t payload[] = {1, 2, 3, 4, 5};
+    SortAscendingWithPayload(payload, keys, 5);
+    EXPECT_EQ(std::vector<int32_t>(keys, keys + 5), (std::vector<int32_t>{1, 3, 5, 5, 5}));
+    EXPECT_EQ(std::vector<int32_t>(payload, payload + 5), (std::vector<int32_t>{2, 4, 3, 1, 5}));
+    SortAscendingWithPayload(payload, keys, 0);
+}
+
 TEST(TextHelpers, FormatTextCutKeepsWholeCharacters) {
     char out[8];
     struct {
