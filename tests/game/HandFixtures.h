@@ -127,12 +127,14 @@ inline std::vector<int32_t> RandomHand(std::mt19937& rng, int32_t size) {
 // Random hands rich in pairs, threes, fours and runs: faces drawn from a
 // stretch of the deck, each taken whole or in part.
 inline std::vector<int32_t> RandomGroupedHand(std::mt19937& rng, int32_t size) {
+    size = std::clamp(size, 0, 52);
     std::vector<int32_t> hand;
     std::vector<bool> used(52, false);
     std::uniform_int_distribution<int32_t> face(0, 12);
     std::uniform_int_distribution<int32_t> copies(1, 4);
     const int32_t low = face(rng);
-    std::uniform_int_distribution<int32_t> near(0, 6);
+    // Wide enough for the hand: four cards of each face at most.
+    std::uniform_int_distribution<int32_t> near(0, std::clamp((size + 3) / 4 + 2, 7, 13) - 1);
     while (static_cast<int32_t>(hand.size()) < size) {
         const int32_t f = (low + near(rng)) % 13;
         for (int32_t n = copies(rng), suit = 0; n > 0 && suit < 4; ++suit) {
