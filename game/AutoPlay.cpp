@@ -26,7 +26,8 @@ AutoAction Lead(OwnHand& hand, const TurnView& table, int32_t left) {
     const int32_t next = (table.ownChair + 2) % kDumeChairs;
     if (table.IsNextChair(next)) {
         // The partner after us goes out with its last card on our lowest single.
-        if (!(left == 1 && RaiseLowestCard(hand)) && !FindHintUnits(hand, table.ownChair, nullptr)) {
+        if (!(left == 1 && RaiseLowestCard(hand)) &&
+            !FindHintUnits(hand, table.ownChair, nullptr)) {
             FindBestRank(hand);
         }
     } else {
@@ -84,11 +85,10 @@ AutoAction Follow(OwnHand& hand, const TurnView& table, CGameTable& rules, HintB
     }
     const int32_t throwerLeft = table.HandCount(table.lastThrower);
     if (table.IsNextChair(table.lastThrower)) {
-        return BeatsPartner(unit, hand, left, throwerLeft) ? AutoAction::kThrow
-                                                           : AutoAction::kPass;
+        return BeatsPartner(unit, hand, left, throwerLeft) ? AutoAction::kThrow : AutoAction::kPass;
     }
-    const bool letGo = unit.nCardCount <= kFewCards && unit.nCardCount == left &&
-                       throwerLeft > kFewCards;
+    const bool letGo =
+        unit.nCardCount <= kFewCards && unit.nCardCount == left && throwerLeft > kFewCards;
     return letGo ? AutoAction::kPass : AutoAction::kThrow;
 }
 

@@ -23,7 +23,7 @@ struct AutoPlayState {
     bool looker = false;
     int32_t currentChair = -1;
     int32_t phase = kPhaseBlackDig;
-    int32_t bidScore = 0;  // the bid so far
+    int32_t bidScore = 0;                   // the bid so far
     const GameTableState* start = nullptr;  // the start data: the own dealt cards
     bool doubleWaitShown = false;           // the own double is already sent
     bool autoPlayOn = false;

@@ -52,9 +52,10 @@ int32_t FaceWeight(CardId id) {
 
 int32_t CountThrees(const GameTableState& start) {
     const int32_t dealt = std::clamp(start.nHandSize, 0, kDumeHandCards);
-    const int32_t threes = static_cast<int32_t>(
-        std::count_if(start.nCards, start.nCards + dealt,
-                      [](int32_t id) { return id == 1 || id == 14 || id == 27 || id == 40; }));
+    const int32_t threes =
+        static_cast<int32_t>(std::count_if(start.nCards, start.nCards + dealt, [](int32_t id) {
+            return id == 1 || id == 14 || id == 27 || id == 40;
+        }));
     return std::min(threes, 3);
 }
 
@@ -118,8 +119,7 @@ bool FindAutoBeat(OwnHand& hand, int32_t ownChair, const _tagCARDS_UNIT& tableUn
     }
 }
 
-bool FindBeatingSingle(OwnHand& hand, const std::vector<HandRecord>& records,
-                       int32_t tableWeight) {
+bool FindBeatingSingle(OwnHand& hand, const std::vector<HandRecord>& records, int32_t tableWeight) {
     const HandRecord* best = nullptr;
     int32_t bestWeight = 0;
     for (const HandRecord& record : records) {

@@ -24,8 +24,7 @@ bool FindHintUnits(OwnHand& hand, int32_t ownChair, int32_t* raisedCount);
 // false for any other kind or when nothing fits.
 bool FindAutoBeat(OwnHand& hand, int32_t ownChair, const _tagCARDS_UNIT& tableUnit);
 // The weakest lone single (group 0) above the table card's weight.
-bool FindBeatingSingle(OwnHand& hand, const std::vector<HandRecord>& records,
-                       int32_t tableWeight);
+bool FindBeatingSingle(OwnHand& hand, const std::vector<HandRecord>& records, int32_t tableWeight);
 // n cards of the weakest rank above the table's weight, from groups of
 // exactly n cards first, then of n + 1 and so on up to 4.
 bool FindBeatingGroup(OwnHand& hand, const std::vector<HandRecord>& records, int32_t tableWeight,

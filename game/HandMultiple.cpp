@@ -90,8 +90,9 @@ int64_t ComputeMultiple(int32_t chair, std::span<const int32_t> result,
         bottom = info.nBlackDigFactor;
     }
     const int64_t base = info.state.nPhase == kBlackDigTaken ? kBlackDigBase : info.state.nBid;
-    int64_t multiple = Times(ComputeDoubleFactor(chair, result, configured, info.state.nBankerChair),
-                             bottom <= 0 ? base : Times(base, bottom));
+    int64_t multiple =
+        Times(ComputeDoubleFactor(chair, result, configured, info.state.nBankerChair),
+              bottom <= 0 ? base : Times(base, bottom));
     multiple = TimesPowerOfTwo(multiple, info.nBombCount);
     return TimesPowerOfTwo(multiple, WordAt(result, kSpringsWord));
 }

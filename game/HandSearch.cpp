@@ -16,9 +16,13 @@ bool IsDumeKind(int32_t type) {
 class FinderRun {
 public:
     FinderRun(CGameTable& rules, int32_t roomOptionA, const int32_t* ids, int32_t count,
-              const _tagCARDS_UNIT& toBeat, _tagCARDS_UNIT& out, int32_t kinds,
-              int32_t optionFlag)
-        : rules_(rules), ids_(ids), count_(count), toBeat_(toBeat), out_(out), kinds_(kinds),
+              const _tagCARDS_UNIT& toBeat, _tagCARDS_UNIT& out, int32_t kinds, int32_t optionFlag)
+        : rules_(rules),
+          ids_(ids),
+          count_(count),
+          toBeat_(toBeat),
+          out_(out),
+          kinds_(kinds),
           bombOption_((roomOptionA & kBombRoomOption) != 0) {
         if (optionFlag == 0) {
             rules.SetGameFlags(rules.GameFlags() & ~0x1);
@@ -106,22 +110,21 @@ constexpr auto kStraight = [](CGameTable& t, const int32_t* c, int32_t n, int32_
                               _tagCARDS_UNIT& u, int32_t size) {
     return t.GetSingleStraight(c, n, r, kRankRowSize, w, u, size);
 };
-constexpr auto kPairStraight = [](CGameTable& t, const int32_t* c, int32_t n, int32_t* r,
-                                  int32_t w, _tagCARDS_UNIT& u, int32_t size) {
+constexpr auto kPairStraight = [](CGameTable& t, const int32_t* c, int32_t n, int32_t* r, int32_t w,
+                                  _tagCARDS_UNIT& u, int32_t size) {
     return t.GetCoupleStraight(c, n, r, kRankRowSize, w, u, size);
 };
 constexpr auto kThreeStraight = [](CGameTable& t, const int32_t* c, int32_t n, int32_t* r,
                                    int32_t w, _tagCARDS_UNIT& u, int32_t size) {
     return t.GetThreeStraight(c, n, r, kRankRowSize, w, u, size);
 };
-constexpr auto kBombStraight = [](CGameTable& t, const int32_t* c, int32_t n, int32_t* r,
-                                  int32_t w, _tagCARDS_UNIT& u, int32_t size) {
+constexpr auto kBombStraight = [](CGameTable& t, const int32_t* c, int32_t n, int32_t* r, int32_t w,
+                                  _tagCARDS_UNIT& u, int32_t size) {
     return t.GetBombStraight(c, n, r, kRankRowSize, w, u, size);
 };
 constexpr auto kBomb = [](CGameTable& t, const int32_t* c, int32_t n, int32_t* r, int32_t w,
-                          _tagCARDS_UNIT& u, int32_t size) {
-    return t.GetBomb(c, n, r, kRankRowSize, w, u, size);
-};
+                          _tagCARDS_UNIT& u,
+                          int32_t size) { return t.GetBomb(c, n, r, kRankRowSize, w, u, size); };
 constexpr auto kThreeSingleStraight = [](CGameTable& t, const int32_t* c, int32_t n, int32_t* r,
                                          int32_t w, _tagCARDS_UNIT& u, int32_t size) {
     return t.GetTripleSingleStraight(c, n, r, kRankRowSize, w, u, size);
@@ -130,12 +133,12 @@ constexpr auto kThreePairStraight = [](CGameTable& t, const int32_t* c, int32_t 
                                        int32_t w, _tagCARDS_UNIT& u, int32_t size) {
     return t.GetThreeCoupleStraight(c, n, r, kRankRowSize, w, u, size);
 };
-constexpr auto kFourWithTwo = [](CGameTable& t, const int32_t* c, int32_t n, int32_t* r,
-                                 int32_t w, _tagCARDS_UNIT& u) {
+constexpr auto kFourWithTwo = [](CGameTable& t, const int32_t* c, int32_t n, int32_t* r, int32_t w,
+                                 _tagCARDS_UNIT& u) {
     return t.GetFourWithTwo(c, n, r, kRankRowSize, w, u);
 };
-constexpr auto kFourWithFour = [](CGameTable& t, const int32_t* c, int32_t n, int32_t* r,
-                                  int32_t w, _tagCARDS_UNIT& u) {
+constexpr auto kFourWithFour = [](CGameTable& t, const int32_t* c, int32_t n, int32_t* r, int32_t w,
+                                  _tagCARDS_UNIT& u) {
     return t.GetFourWithFour(c, n, r, kRankRowSize, w, u);
 };
 constexpr auto kRocket = [](CGameTable& t, const int32_t* c, int32_t n, int32_t* r, int32_t w,
@@ -159,12 +162,12 @@ int32_t AnalyseHand(CGameTable& rules, int32_t roomOptionA, const int32_t* ids, 
     // A bomb beats a unit of another kind only under the room's bomb option;
     // it may always lead or beat a lower bomb.
     const bool bombsCount = run.BombOption() || run.ToBeatIsBomb() || run.ToBeatIsEmpty();
-    const bool found =
-        FindPlainKinds(run) || (run.Tried(kCardStraight) && run.Sizes(5, 12, kStraight)) ||
-        (run.Tried(kCardPairStraight) && run.Sizes(3, 12, kPairStraight)) ||
-        (run.Tried(kCardThreeStraight) && run.Sizes(2, 12, kThreeStraight)) ||
-        (run.Tried(kCardBombStraight) && run.Sizes(3, 10, kBombStraight)) ||
-        (run.BombsTried() && bombsCount && run.Sizes(4, 8, kBomb));
+    const bool found = FindPlainKinds(run) ||
+                       (run.Tried(kCardStraight) && run.Sizes(5, 12, kStraight)) ||
+                       (run.Tried(kCardPairStraight) && run.Sizes(3, 12, kPairStraight)) ||
+                       (run.Tried(kCardThreeStraight) && run.Sizes(2, 12, kThreeStraight)) ||
+                       (run.Tried(kCardBombStraight) && run.Sizes(3, 10, kBombStraight)) ||
+                       (run.BombsTried() && bombsCount && run.Sizes(4, 8, kBomb));
     return run.Finish(found, outIds, outCapacity);
 }
 

@@ -82,8 +82,8 @@ HintOutcome OnHint(OwnHand& hand, const TurnView& table, CGameTable& rules, Hint
             return HintOutcome::kRaised;
         }
     }
-    if (AnalyseIds(rules, table.roomOptionA, ids, table.tableUnit, kDumeCardKinds, 1,
-                   hints.general, &unitIds)) {
+    if (AnalyseIds(rules, table.roomOptionA, ids, table.tableUnit, kDumeCardKinds, 1, hints.general,
+                   &unitIds)) {
         hand.RaiseCardsById(unitIds);
         return HintOutcome::kRaised;
     }
@@ -104,8 +104,8 @@ bool NextHint(OwnHand& hand, const TurnView& table, CGameTable& rules, HintBuffe
             return SearchEitherWay(rules, table, ids, above, out, outIds);
         },
         unit, unitIds);
-    if (!whole && !SearchEitherWay(rules, table, hand.HandCardIds(), table.tableUnit,
-                                   hints.general, unitIds)) {
+    if (!whole && !SearchEitherWay(rules, table, hand.HandCardIds(), table.tableUnit, hints.general,
+                                   unitIds)) {
         return false;
     }
     hand.RaiseCardsById(unitIds);

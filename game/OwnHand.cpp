@@ -17,9 +17,8 @@ OwnHand OwnHand::FromIds(const std::vector<CardId>& ids, const CARD_RULE_CALLBAC
 std::vector<size_t> OwnHand::HandOrder() const {
     std::vector<size_t> order(cards_.size());
     std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return cards_[a].position < cards_[b].position;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return cards_[a].position < cards_[b].position; });
     return order;
 }
 

@@ -33,8 +33,8 @@ void CompleteDraggedLead(OwnHand& hand, const TurnView& table, CGameTable& rules
                          const std::vector<CardId>& raised) {
     _tagCARDS_UNITS units;
     ClearUnits(units);
-    if (rules.GetCardType(table.ownChair, raised.data(), static_cast<int32_t>(raised.size()),
-                          units, kDumeCardKinds)) {
+    if (rules.GetCardType(table.ownChair, raised.data(), static_cast<int32_t>(raised.size()), units,
+                          kDumeCardKinds)) {
         return;
     }
     std::vector<CardId> winner;

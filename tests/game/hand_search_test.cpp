@@ -25,13 +25,13 @@ Found Search(CGameTable& rules, const std::vector<int32_t>& hand, const _tagCARD
     return f;
 }
 
-Found TableSearch(CGameTable& table, const std::vector<int32_t>& hand,
-                  const _tagCARDS_UNIT& target, int32_t kinds) {
+Found TableSearch(CGameTable& table, const std::vector<int32_t>& hand, const _tagCARDS_UNIT& target,
+                  int32_t kinds) {
     Found f;
     int32_t out[64];
     std::fill(std::begin(out), std::end(out), -1);
-    f.found = table.FindUnitOfTypes(hand.data(), static_cast<int32_t>(hand.size()), out, 64,
-                                    target, f.unit, kinds, 0) != 0;
+    f.found = table.FindUnitOfTypes(hand.data(), static_cast<int32_t>(hand.size()), out, 64, target,
+                                    f.unit, kinds, 0) != 0;
     if (f.found) {
         f.ids.assign(out, out + f.unit.nCardCount);
     }
@@ -41,8 +41,8 @@ Found TableSearch(CGameTable& table, const std::vector<int32_t>& hand,
 // The hand logic finds what the table's search finds, except a bomb against
 // a unit of another kind without the room's bomb option: the hand logic
 // then answers as the search without bombs does.
-void ExpectAgreement(const std::vector<int32_t>& hand, const _tagCARDS_UNIT& target,
-                     int32_t kinds, bool bombOption, const std::string& name) {
+void ExpectAgreement(const std::vector<int32_t>& hand, const _tagCARDS_UNIT& target, int32_t kinds,
+                     bool bombOption, const std::string& name) {
     auto rules = MakeDumeTable();
     auto table = MakeDumeTable(bombOption);
     const Found ours = Search(*rules, hand, target, kinds, bombOption ? kBombRoomOption : 0);
@@ -85,20 +85,21 @@ TEST_P(HandSearchCases, AgreeWithTheTable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HandSearchCases,
-    ::testing::Values(
-        SearchCase{"557", "", kAll, false}, SearchCase{"77799", "66", kAll, false},
-        SearchCase{"JJQ", "T", kAll, false}, SearchCase{"789TJQ", "6789T", kAll, false},
-        SearchCase{"556677889", "445566", kAll, false},
-        SearchCase{"5556667778", "444555666", kAll, false},
-        SearchCase{"5555666677778", "444455556666", kAll, false},
-        SearchCase{"4444K", "99", kAll, false}, SearchCase{"4444K", "99", kAll, true},
-        SearchCase{"22226666", "4444", kAll, false}, SearchCase{"22226666", "4444", kAll, true},
-        SearchCase{"5555", "789", kAll, true}, SearchCase{"5555", "789", kAll, false},
-        SearchCase{"4556677", "", kAll & ~kCardSingle, false},
-        SearchCase{"4567899", "", kAll & ~kCardSingle, false},
-        SearchCase{"5555", "", kCardBomb, false}, SearchCase{"2233", "AA", kAll, false},
-        SearchCase{"JQK", "3333", kAll, true}, SearchCase{"QKA23", "JQK", kAll, false},
-        SearchCase{"", "", kAll, false}),
+    ::testing::Values(SearchCase{"557", "", kAll, false}, SearchCase{"77799", "66", kAll, false},
+                      SearchCase{"JJQ", "T", kAll, false},
+                      SearchCase{"789TJQ", "6789T", kAll, false},
+                      SearchCase{"556677889", "445566", kAll, false},
+                      SearchCase{"5556667778", "444555666", kAll, false},
+                      SearchCase{"5555666677778", "444455556666", kAll, false},
+                      SearchCase{"4444K", "99", kAll, false}, SearchCase{"4444K", "99", kAll, true},
+                      SearchCase{"22226666", "4444", kAll, false},
+                      SearchCase{"22226666", "4444", kAll, true},
+                      SearchCase{"5555", "789", kAll, true}, SearchCase{"5555", "789", kAll, false},
+                      SearchCase{"4556677", "", kAll & ~kCardSingle, false},
+                      SearchCase{"4567899", "", kAll & ~kCardSingle, false},
+                      SearchCase{"5555", "", kCardBomb, false},
+                      SearchCase{"2233", "AA", kAll, false}, SearchCase{"JQK", "3333", kAll, true},
+                      SearchCase{"QKA23", "JQK", kAll, false}, SearchCase{"", "", kAll, false}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(HandSearch, AgreesWithTheTableOverRandomHands) {
@@ -165,8 +166,7 @@ TEST(HandSearch, LongestFirstTakesTheLongestStraight) {
     auto rules = MakeDumeTable();
     const std::vector<int32_t> pairs = Hand("4455667788");
     EXPECT_EQ(Search(*rules, pairs, _tagCARDS_UNIT{}, kCardPairStraight, 0).ids.size(), 6u);
-    EXPECT_EQ(Search(*rules, pairs, _tagCARDS_UNIT{}, kCardPairStraight, 0, true).ids.size(),
-              10u);
+    EXPECT_EQ(Search(*rules, pairs, _tagCARDS_UNIT{}, kCardPairStraight, 0, true).ids.size(), 10u);
     const std::vector<int32_t> threes = Hand("444555666777");
     EXPECT_EQ(Search(*rules, threes, _tagCARDS_UNIT{}, kCardThreeStraight, 0).ids.size(), 9u);
     EXPECT_EQ(Search(*rules, threes, _tagCARDS_UNIT{}, kCardThreeStraight, 0, true).ids.size(),

@@ -118,8 +118,8 @@ TEST(NextHint, AgreesWithTheTablesAutomaticThrowOverRandomHands) {
             const std::string name = Faces(ids) + " / " + Faces(UnitCards(target));
 
             _tagCARDS_UNITS reading = Recognise(*rules, thrown, kDumeCardKinds);
-            const bool tableBombsOtherKind = !thrown.empty() && reading.units[0].nType == kCardBomb &&
-                                             target.nType != kCardBomb;
+            const bool tableBombsOtherKind =
+                !thrown.empty() && reading.units[0].nType == kCardBomb && target.nType != kCardBomb;
             if (thrown.empty() || (tableBombsOtherKind && !bombOption)) {
                 // The hint's answer is then the first unit above the table, if any.
                 _tagCARDS_UNIT first;
