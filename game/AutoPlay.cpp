@@ -1,8 +1,8 @@
 #include "game/AutoPlay.h"
 
-#include "game/HandChoice.h"
-
 #include <algorithm>
+
+#include "game/HandChoice.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ bool IsSameRankKind(int32_t type) {
 
 // A small unit is worth beating while the thrower still holds many cards.
 constexpr int32_t kFewCards = 3;
-constexpr int32_t kHighestCheapValue = 11;  // the K; above it the A, the 2, the 3
+constexpr int32_t kHighestCheapValue = 11;  // the Q; above it the K, the A, the 2, the 3
 constexpr int32_t kLowestCheapStraightFace = 4;
 constexpr int32_t kHighestCheapStraightFace = 10;
 

@@ -1,7 +1,6 @@
 #include "game/HandSearch.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "game/TurnView.h"
 
