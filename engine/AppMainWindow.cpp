@@ -1,5 +1,7 @@
 #include "engine/AppMainWindow.h"
 
+#include "platform/Display.h"
+
 namespace Lumarex {
 namespace {
 thread_local plat::WindowHandle t_mainWindow = 0;
@@ -12,6 +14,14 @@ plat::WindowHandle GetAppMainWnd() {
 
 void SetAppMainWnd(plat::WindowHandle window) {
     t_mainWindow = window;
+}
+
+void FlashMainWindow() {
+    const plat::WindowHandle main = GetAppMainWnd();
+    if (main != 0 && plat::Display().GetFocus() != main) {
+        // The desktop keeps the mark until the window comes to the front.
+        plat::Display().FlashWindow(main, true);
+    }
 }
 
 bool IsAppMainWndIconic() {

@@ -11,6 +11,10 @@ namespace Lumarex {
 plat::WindowHandle GetAppMainWnd();
 void SetAppMainWnd(plat::WindowHandle window);
 
+// Draws the user's attention to the calling thread's main window when it is
+// not the window with the keyboard focus; nothing when the thread has none.
+void FlashMainWindow();
+
 // Whether that window is minimised (the host window keeps it up to date);
 // the object module holds its drawing back meanwhile.
 bool IsAppMainWndIconic();

@@ -156,9 +156,42 @@ public:
                                   int32_t stepHeight, const GameEvent* done);
     virtual uint64_t AnimCall(AnimCallFn function, const void* args, uint32_t argSize);
 
+    // The sound at the animation's step (its group's turn); 0 for a name of
+    // 32 bytes or more.
+    virtual uint64_t AnimPlaySound(const char* name, int32_t loops, const GameEvent* finish);
+    // Narrows the object to its edge and widens it showing `backPicture`,
+    // by `step` degrees up to `total`.
+    virtual uint64_t AnimFlip(PObject* object, int32_t step, int32_t total,
+                              const PictureInfo& backPicture, uint32_t interval,
+                              const GameEvent* done);
+
+    // The picture `name` as a ".pps" file; false when there is no picture.
+    virtual bool SavePictureToFile(const char* name, const char* path);
+    // This platform has no cursor files: the cursor stays as it is (a
+    // run-log line says so).
+    virtual void SetCursorFromFile(const char* path);
+    // The global listener's subscriptions and the listener, by the names the
+    // frame uses for them.
+    virtual void AddInputHook(uint32_t code, const GameEvent& event);
+    virtual void RemoveInputHook(uint32_t code);
+    virtual uint32_t SetInputHookObject(uint32_t objectId);
+
+    // Boards of the facade's own: the notice board "object-systemboard"
+    // (hidden `seconds` later when above 0; a null text shows the last one),
+    // the diagnostic note "object_systemnote" refreshed every second, and a
+    // soft black shadow of an object's picture that follows the object.
+    virtual void PrintSystemBoard(const char* text, int32_t seconds);
+    virtual void HideSystemBoard();
+    virtual PObject* GetSystemBoard();
+    virtual void ShowSystemNote(bool on);
+    virtual PlaneObject* CreateOutline(PObject* object);
+
     // The core's run lock, for code that runs outside an engine frame.
     void LockCore();
     void UnlockCore();
+
+private:
+    static int StepSystemNote(PObject* target, void* params, GameCore* core, uint32_t elapsed);
 };
 
 }  // namespace Lumarex

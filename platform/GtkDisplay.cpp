@@ -105,8 +105,12 @@ struct NativeWindow {
     std::vector<uint32_t> pixels;  // back buffer, width x height
     int32_t width = 0;
     int32_t height = 0;
-    cairo_surface_t* surface = nullptr;
-    DisplayRect client;  // screen coordinates
+    // What the screen is drawn from: the back buffer's dirty rectangles are
+    // copied here on the display thread, which then paints without the lock,
+    // so a present never waits for the X server.
+    std::vector<uint32_t> shown;
+    cairo_surface_t* surface = nullptr;  // over `shown`
+    DisplayRect client;                  // screen coordinates
     cairo_region_t* damage = nullptr;
     bool drawQueued = false;
     uint64_t presented = 0;  // serial of the last present
@@ -130,12 +134,14 @@ struct NativeWindow {
         if (w == width && h == height && surface != nullptr) {
             return;
         }
-        std::vector<uint32_t> next(size_t(std::max(w, 1)) * std::max(h, 1), 0xFF000000u);
-        for (int32_t y = 0; y < std::min(h, height); ++y) {
-            std::memcpy(&next[size_t(y) * std::max(w, 1)], &pixels[size_t(y) * width],
-                        size_t(std::min(w, width)) * 4);
+        for (std::vector<uint32_t>* buffer : {&pixels, &shown}) {
+            std::vector<uint32_t> next(size_t(std::max(w, 1)) * std::max(h, 1), 0xFF000000u);
+            for (int32_t y = 0; y < std::min(h, height); ++y) {
+                std::memcpy(&next[size_t(y) * std::max(w, 1)], &(*buffer)[size_t(y) * width],
+                            size_t(std::min(w, width)) * 4);
+            }
+            buffer->swap(next);
         }
-        pixels.swap(next);
         width = w;
         height = h;
         if (surface != nullptr) {
@@ -143,7 +149,7 @@ struct NativeWindow {
         }
         // RGB24: the frame's alpha bytes mean nothing on the screen.
         surface = cairo_image_surface_create_for_data(
-            reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_RGB24, std::max(w, 1),
+            reinterpret_cast<unsigned char*>(shown.data()), CAIRO_FORMAT_RGB24, std::max(w, 1),
             std::max(h, 1), std::max(w, 1) * 4);
     }
 };
@@ -329,6 +335,22 @@ struct GtkDisplay::Impl {
             region = w->damage;
             w->damage = nullptr;
             w->drawQueued = false;
+            if (region != nullptr) {
+                for (int i = 0; i < cairo_region_num_rectangles(region); ++i) {
+                    cairo_rectangle_int_t r;
+                    cairo_region_get_rectangle(region, i, &r);
+                    // A resize since the present may have narrowed the buffer.
+                    r.width = std::min(r.width, w->width - r.x);
+                    r.height = std::min(r.height, w->height - r.y);
+                    if (r.width <= 0 || r.height <= 0) {
+                        continue;
+                    }
+                    for (int y = r.y; y < r.y + r.height; ++y) {
+                        const size_t at = size_t(y) * w->width + r.x;
+                        std::memcpy(&w->shown[at], &w->pixels[at], size_t(r.width) * 4);
+                    }
+                }
+            }
             w->queued = w->presented;
             if (!w->mapped) {
                 // Nothing to draw on; the whole buffer is drawn when mapped.
@@ -347,13 +369,14 @@ struct GtkDisplay::Impl {
     static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
         auto* w = static_cast<NativeWindow*>(data);
         Impl& impl = *w->owner;
-        std::lock_guard<std::mutex> guard(impl.lock);
+        // The surface changes only on this thread (copies and resizes).
         if (w->surface != nullptr) {
             cairo_surface_mark_dirty(w->surface);
             cairo_set_source_surface(cr, w->surface, 0, 0);
             cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
             cairo_paint(cr);
         }
+        std::lock_guard<std::mutex> guard(impl.lock);
         w->drawn = w->queued;
         impl.drawnSignal.notify_all();
         return TRUE;

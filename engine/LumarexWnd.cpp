@@ -1,0 +1,270 @@
+#include "engine/LumarexWnd.h"
+
+#include <atomic>
+#include <map>
+#include <mutex>
+
+#include "engine/CoreMessage.h"
+#include "engine/GameBase.h"
+#include "engine/InputModule.h"
+#include "engine/MusicModule.h"
+#include "engine/ObjectModule.h"
+#include "engine/PaintModule.h"
+#include "engine/ResourceModule.h"
+#include "platform/WindowMessages.h"
+
+namespace Lumarex {
+namespace {
+
+std::atomic<uint32_t> g_nextTimerId{kFirstEngineTimerId};
+
+// Which engine window a handle belongs to, for the timer callback.
+std::mutex g_windowsLock;
+std::map<plat::WindowHandle, CLumarexWnd*>& Windows() {
+    static auto* const windows = new std::map<plat::WindowHandle, CLumarexWnd*>;
+    return *windows;
+}
+
+CLumarexWnd* FindWindowObject(plat::WindowHandle window) {
+    std::lock_guard<std::mutex> guard(g_windowsLock);
+    const auto it = Windows().find(window);
+    return it == Windows().end() ? nullptr : it->second;
+}
+
+}  // namespace
+
+CLumarexWnd::CLumarexWnd(std::unique_ptr<CMavTimer> clock) : core_(std::move(clock)) {}
+
+CLumarexWnd::~CLumarexWnd() {
+    DestroyWindow();
+}
+
+bool CLumarexWnd::CreateEngineWindow(const char* title, uint32_t style, uint32_t,
+                                     const RasterRect& rect, plat::WindowHandle parent) {
+    plat::NativeWindowSpec spec;
+    spec.title = title ? title : "";
+    spec.client = {rect.left, rect.top, rect.right, rect.bottom};
+    spec.caption = (style & kWindowCaption) != 0;
+    spec.resizable = (style & kWindowSizable) != 0;
+    spec.visible = (style & kWindowVisible) != 0;
+    spec.doubleClicks = false;
+    spec.owner = parent;
+    return CreateWithSpec(spec);
+}
+
+bool CLumarexWnd::CreateWithSpec(const plat::NativeWindowSpec& spec) {
+    if (window_ != 0) {
+        return false;
+    }
+    window_ = plat::CreateMessageWindow([this](plat::WindowHandle, uint32_t id, uint64_t w,
+                                               int64_t l) { return WindowProc(id, w, l); });
+    if (window_ == 0) {
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> guard(g_windowsLock);
+        Windows()[window_] = this;
+    }
+    if (!plat::Display().CreateNativeWindow(window_, spec)) {
+        DestroyWindow();
+        return false;
+    }
+    // The size the window was made with, as if its first size message had
+    // been handled already (it follows in the queue and changes nothing).
+    viewWidth_ = spec.client.Width();
+    viewHeight_ = spec.client.Height();
+    return true;
+}
+
+bool CLumarexWnd::DestroyWindow() {
+    if (window_ == 0 || destroyed_) {
+        return false;
+    }
+    destroyed_ = true;
+    OnDestroy();
+    plat::Display().DestroyNativeWindow(window_);
+    {
+        std::lock_guard<std::mutex> guard(g_windowsLock);
+        Windows().erase(window_);
+    }
+    plat::DestroyWindow(window_);
+    return true;
+}
+
+uint32_t CLumarexWnd::StartEngine(CGameBase* root, ResourceModule* resources) {
+    std::unique_ptr<ResourceModule> resourceModule(resources ? resources : new ResourceModule());
+    auto objects = std::make_unique<ObjectModule>();
+    auto paint = std::make_unique<PaintModuleGDI>();
+    auto music = std::make_unique<MusicModule>();
+    auto input = std::make_unique<InputModule>();
+    core_.Init(window_);
+    core_.LoadModule(std::move(resourceModule), true, true);
+    core_.LoadModule(std::move(objects), true, false);
+    core_.LoadModule(std::move(paint), true, true);
+    core_.LoadModule(std::move(music), true, false);
+    core_.LoadModule(std::move(input), true, true);
+
+    auto* paintModule = static_cast<PaintModule*>(core_.FindModule(LUMAREX_MODULE_PAINT));
+    auto* objectModule = static_cast<ObjectModule*>(core_.FindModule(LUMAREX_MODULE_OBJECT));
+    if (paintModule != nullptr && objectModule != nullptr) {
+        paintModule->Resize(viewWidth_, viewHeight_);
+        objectModule->SetViewCentre(viewWidth_ / 2, viewHeight_ / 2);
+        objectModule->SetViewSize(viewWidth_, viewHeight_);
+        root_ = root;
+        if (root_ != nullptr) {
+            objectModule->AddObject(root_, nullptr);
+            root_->Layout();
+        }
+        objectModule->InvalidateAll();
+    }
+    timerId_ = g_nextTimerId.fetch_add(1);
+    return plat::SetTimer(window_, timerId_, 5, EngineTimerProc) != 0 ? timerId_ : 0;
+}
+
+void CLumarexWnd::ResizeEngine() {
+    if (auto* paint = static_cast<PaintModule*>(core_.FindModule(LUMAREX_MODULE_PAINT))) {
+        paint->Resize(viewWidth_, viewHeight_);
+    }
+    if (auto* objects = static_cast<ObjectModule*>(core_.FindModule(LUMAREX_MODULE_OBJECT))) {
+        objects->SetViewCentre(viewWidth_ / 2, viewHeight_ / 2);
+        objects->SetViewSize(viewWidth_, viewHeight_);
+        if (root_ != nullptr) {
+            root_->Layout();
+        }
+        objects->InvalidateAll();
+    }
+}
+
+void CLumarexWnd::RunFrame() {
+    core_.Run();
+}
+
+void CLumarexWnd::EngineTimerProc(plat::WindowHandle window, uint32_t, uint64_t, uint32_t) {
+    if (CLumarexWnd* self = FindWindowObject(window); self && !self->destroyed_) {
+        self->RunFrame();
+    }
+}
+
+InputModule* CLumarexWnd::Input() {
+    return static_cast<InputModule*>(core_.FindModule(LUMAREX_MODULE_INPUT));
+}
+
+void CLumarexWnd::OnSize(uint32_t, int32_t width, int32_t height) {
+    // Minimised (0) or unchanged: the engine keeps its size.
+    if (width == 0 || height == 0 || (width == viewWidth_ && height == viewHeight_)) {
+        return;
+    }
+    viewWidth_ = width;
+    viewHeight_ = height;
+    ResizeEngine();
+}
+
+void CLumarexWnd::OnDestroy() {
+    core_.UnloadAll();
+    root_ = nullptr;
+    if (timerId_ != 0) {
+        plat::KillTimer(window_, timerId_);
+    }
+}
+
+int64_t CLumarexWnd::OnCopyData(uint64_t sender, int64_t record) {
+    if (root_ != nullptr) {
+        root_->OnCopyData(reinterpret_cast<const void*>(record));
+    }
+    return DefaultProc(kMsgCopyData, sender, record);
+}
+
+void CLumarexWnd::OnClose() {
+    DestroyWindow();
+}
+
+int64_t CLumarexWnd::DefaultProc(uint32_t, uint64_t, int64_t) {
+    return 0;
+}
+
+int64_t CLumarexWnd::WindowProc(uint32_t id, uint64_t wparam, int64_t lparam) {
+    if (destroyed_) {
+        return 0;
+    }
+    const int32_t x = plat::LParamX(lparam);
+    const int32_t y = plat::LParamY(lparam);
+    const uint32_t flags = uint32_t(wparam);
+    InputModule* input = nullptr;
+    switch (id) {
+        case plat::kMsgPaint:
+            core_.SendMessage(LUMAREX_MODULE_PAINT, LUMAREX_MSG_PRESENT, 0, 0);
+            return 0;
+        case plat::kMsgSize:
+            // Sizes are unsigned here: a window wider than 32767 is none.
+            OnSize(uint32_t(wparam), int32_t(uint16_t(lparam)), int32_t(uint16_t(lparam >> 16)));
+            return 0;
+        case plat::kMsgClose:
+            OnClose();
+            return 0;
+        case kMsgCopyData:
+            return OnCopyData(wparam, lparam);
+        default:
+            break;
+    }
+    input = Input();
+    if (input == nullptr) {
+        return DefaultProc(id, wparam, lparam);
+    }
+    switch (id) {
+        case plat::kMsgSetCursor:
+            input->UpdateCursor();
+            return 0;
+        case plat::kMsgKeyDown:
+            input->OnKeyDown(flags, int32_t(lparam & 0xFFFF), uint32_t(lparam));
+            return 0;
+        case plat::kMsgKeyUp:
+            input->OnKeyUp(flags, int32_t(lparam & 0xFFFF), uint32_t(lparam));
+            return 0;
+        case plat::kMsgChar:
+            input->OnChar(flags, int32_t(lparam & 0xFFFF), uint32_t(lparam));
+            return 0;
+        case plat::kMsgLButtonDown:
+            plat::Display().SetFocus(window_);
+            plat::Display().SetCapture(window_);
+            input->OnLButtonDown(x, y, flags);
+            return 0;
+        case plat::kMsgLButtonUp:
+            plat::Display().ReleaseCapture();
+            input->OnLButtonUp(x, y, flags);
+            return 0;
+        case plat::kMsgLButtonDblClk:
+            input->OnLButtonDblClk(x, y, flags);
+            return 0;
+        case plat::kMsgRButtonDown:
+            plat::Display().SetCapture(window_);
+            input->OnRButtonDown(x, y, flags);
+            return 0;
+        case plat::kMsgRButtonUp:
+            plat::Display().ReleaseCapture();
+            input->OnRButtonUp(x, y, flags);
+            return 0;
+        case plat::kMsgMButtonDown:
+            input->OnMButtonDown(x, y, flags);
+            return 0;
+        case plat::kMsgMButtonUp:
+            input->OnMButtonUp(x, y, flags);
+            return 0;
+        case plat::kMsgMouseMove:
+            input->OnMouseMove(x, y, flags);
+            return 0;
+        case plat::kMsgMouseWheel: {
+            plat::DisplayRect client;
+            plat::Display().GetClientRect(window_, client);
+            input->OnMouseWheel(x - client.left, y - client.top, plat::WheelDelta(wparam),
+                                flags & 0xFFFF);
+            return 1;
+        }
+        case plat::kMsgKillFocus:
+            input->Reset();
+            return DefaultProc(id, wparam, lparam);
+        default:
+            return DefaultProc(id, wparam, lparam);
+    }
+}
+
+}  // namespace Lumarex

@@ -1,0 +1,205 @@
+#include "tools/engine-demo/DemoScene.h"
+
+#include <algorithm>
+
+#include "engine/BITObject.h"
+#include "engine/InputState.h"
+#include "engine/PlaneObject.h"
+#include "widgets/QoDialogBox.h"
+
+namespace demo {
+
+using namespace Lumarex;
+
+namespace {
+constexpr int32_t kTypedWidth = 360;
+constexpr int32_t kTypedHeight = 28;
+}  // namespace
+
+int DemoScene::OnAdded() {
+    table_ = CreatePlane(GetScreenWidth(), GetScreenHeight(), 0x206020);
+    table_->SetLayer(0);
+
+    PictureInfo face;
+    GetPicture(face, "牌正面71x96", 51);  // the ace of spades
+    card_ = CreateBITObject(face);
+    card_->BringToTop();
+    card_->Show();
+
+    PictureInfo button;
+    GetPicture(button, "btnThrow", 0);
+    button_ = CreateBITObject(button);
+    button_->BringToTop();
+    button_->Show();
+    // Hover, press and click of the button come back to the scene.
+    button_->RegisterEvent(LUMAREX_EVENT_CLICK, GetId(), kDemoButtonClicked);
+    button_->RegisterEvent(LUMAREX_EVENT_MOUSE_ENTER, GetId(), LUMAREX_EVENT_MOUSE_ENTER);
+    button_->RegisterEvent(LUMAREX_EVENT_MOUSE_LEAVE, GetId(), LUMAREX_EVENT_MOUSE_LEAVE);
+    button_->RegisterEvent(LUMAREX_EVENT_LBUTTON_DOWN, GetId(), LUMAREX_EVENT_LBUTTON_DOWN);
+
+    typedLine_ = CreatePlane(kTypedWidth, kTypedHeight, 0x183818);
+    typedLine_->BringToTop();
+    typedLine_->SetFont(16, 400, "宋体");
+    typedLine_->SetTextColour(0xffffff, 1.0);
+    typedLine_->Show();
+    // The scene hears every typed character, wherever the focus is.
+    SetGlobalListener(GetId());
+    RegisterGlobalEvent(LUMAREX_EVENT_CHAR, MakeGameEvent(GetId(), LUMAREX_EVENT_CHAR));
+    PaintTyped();
+
+    Layout();
+    if (moving_) {
+        SendCardAcross();
+    }
+    return 1;
+}
+
+void DemoScene::Layout() {
+    const int32_t w = GetScreenWidth();
+    const int32_t h = GetScreenHeight();
+    if (table_ == nullptr || w <= 0 || h <= 0) {
+        return;
+    }
+    table_->ResizeCanvas(w, h);
+    table_->ScaleTo(w, h);
+    table_->MoveTo(w / 2, h / 2);
+    PaintTable();
+    card_->MoveTo(w / 4, h / 2);
+    button_->MoveTo(w / 2, h - 60);
+    typedLine_->MoveTo(w / 2, 40);
+    for (PObject* object : {static_cast<PObject*>(card_), static_cast<PObject*>(button_),
+                            static_cast<PObject*>(typedLine_)}) {
+        object->Update();
+    }
+}
+
+void DemoScene::PaintTable() {
+    PictureInfo felt;
+    GetPicture(felt, "TablePatten", 0);
+    table_->Clear();
+    if (felt.record != nullptr && felt.srcWidth > 0 && felt.srcHeight > 0) {
+        for (int32_t y = 0; y < table_->GetCanvasHeight(); y += felt.srcHeight) {
+            for (int32_t x = 0; x < table_->GetCanvasWidth(); x += felt.srcWidth) {
+                table_->DrawPicture(felt, x, y, -1, -1, 0.0, 1.0);
+            }
+        }
+    }
+    table_->Show();
+    table_->Update();
+}
+
+void DemoScene::PaintTyped() {
+    typedLine_->Clear();
+    typedLine_->DrawBorder(0xc0e0c0, 1);
+    typedLine_->DrawText(8, 6, "输入: " + typed_);
+    typedLine_->Update();
+}
+
+void DemoScene::SendCardAcross() {
+    const int32_t w = GetScreenWidth();
+    const GameEvent arrived = MakeGameEvent(GetId(), kDemoCardArrived);
+    const double x = toRight_ ? w * 3 / 4 : w / 4;
+    AnimMoveTo(card_, x, card_->GetY(), 2, 0.2, 12, &arrived);
+    AnimRotateTo(card_, toRight_ ? 6 : -6, toRight_ ? 360 : 0, 30, nullptr);
+    toRight_ = !toRight_;
+}
+
+void DemoScene::SetButtonFrame(int frame) {
+    PictureInfo picture;
+    GetPicture(picture, "btnThrow", frame);
+    button_->SetPicture(picture, false);
+}
+
+int DemoScene::OnEvent(GameEvent* event) {
+    switch (event->code) {
+        case kDemoButtonClicked: {
+            ++clicks_;
+            SetButtonFrame(1);
+            const GameEvent ok = MakeGameEvent(GetId(), kDemoBoxOk);
+            const GameEvent cancel = MakeGameEvent(GetId(), kDemoBoxCancel);
+            OpenBox(ok, cancel);
+            return 1;
+        }
+        case LUMAREX_EVENT_MOUSE_ENTER:
+            SetButtonFrame(1);
+            return 1;
+        case LUMAREX_EVENT_MOUSE_LEAVE:
+            SetButtonFrame(0);
+            return 1;
+        case LUMAREX_EVENT_LBUTTON_DOWN:
+            SetButtonFrame(2);
+            return 1;
+        case kDemoCardArrived:
+            if (moving_) {
+                SendCardAcross();
+            }
+            return 1;
+        case kDemoBoxOk:
+        case kDemoBoxCancel:
+            ++answers_;
+            return 1;
+        case LUMAREX_EVENT_CHAR: {
+            const auto* state = reinterpret_cast<const InputState*>(event->param);
+            if (state != nullptr) {
+                typed_ += state->character[0];
+                if (state->character[1] != 0) {
+                    typed_ += state->character[1];
+                }
+                PaintTyped();
+            }
+            return 1;
+        }
+        default:
+            return CGameBase::OnEvent(event);
+    }
+}
+
+void DemoScene::OpenBox(const GameEvent& ok, const GameEvent& cancel) {
+    auto* box = new CQoDialogBox();
+    if (AddObject(box) == 0 && !box->IsAttached()) {
+        delete box;
+        return;
+    }
+    constexpr int32_t kWidth = 280;
+    constexpr int32_t kHeight = 130;
+    box->Create(kWidth, kHeight, &ok, &cancel, 10);
+    PlaneObject* plane = box->GetPlane();
+    if (plane == nullptr) {
+        return;
+    }
+    plane->SetBackground(0x603818);  // deep blue (red in the low byte)
+    plane->Clear();
+    plane->DrawBorder(0x60c0e0, 2);
+    plane->SetFont(15, 400, "宋体");
+    plane->SetTextColour(0xffffff, 1.0);
+    plane->SetTextMargins(10, 10);
+    plane->DrawWrappedText("欢迎来到牌桌!", 14);
+    plane->DrawWrappedText("这个对话框十秒后自动关闭。", 38);
+    plane->Update();
+    const double x = plane->GetX();
+    const double row = plane->GetY() + kHeight / 2 - 24;
+    if (PObject* okButton = box->GetOkButton()) {
+        okButton->MoveTo(x - okButton->GetWidth() / 2 - 10, row);
+        okButton->Update();
+    }
+    if (PObject* cancelButton = box->GetCancelButton()) {
+        cancelButton->MoveTo(x + cancelButton->GetWidth() / 2 + 10, row);
+        cancelButton->Update();
+    }
+    if (PObject* countdown = box->GetCountdownPlane()) {
+        countdown->MoveTo(plane->GetRight() - 24, plane->GetTop() + 14);
+        countdown->Update();
+    }
+    box->SetZ(100000.0);
+    box->MoveTo(GetScreenWidth() / 2, GetScreenHeight() / 2);
+    box->SetAlpha(0);
+    box->Show();
+    box->Update();
+    AnimFadeTo(box, 0.1, 1.0, 0, nullptr);
+}
+
+PObject* DemoScene::Button() const {
+    return button_;
+}
+
+}  // namespace demo
