@@ -111,9 +111,16 @@ Frames PaintDialogSkin(const PictureSpec& spec) {
 }
 
 Frames PaintNameplate(const PictureSpec& spec) {
-    Canvas c(spec.width, spec.height);
-    PaintBoard(c, 2, 8, Hex(0x173C24, 0.9f), Hex(0x0B2213, 0.92f));
-    return {c};
+    // Frame 0 at rest, 1 while it is the seat's turn (a gold rim that reads
+    // from across the table), 2 under the pointer.
+    Canvas rest(spec.width, spec.height);
+    PaintBoard(rest, 2, 8, Hex(0x173C24, 0.9f), Hex(0x0B2213, 0.92f));
+    Canvas turn(spec.width, spec.height);
+    const auto body = PaintBoard(turn, 2, 8, Hex(0x3A5A1E, 0.94f), Hex(0x1C3210, 0.94f));
+    turn.Stroke(body, 2.5f, kGold);
+    Canvas hover(spec.width, spec.height);
+    PaintBoard(hover, 2, 8, Hex(0x24583A, 0.92f), Hex(0x12341F, 0.94f));
+    return {rest, turn, hover};
 }
 
 }  // namespace skingen
