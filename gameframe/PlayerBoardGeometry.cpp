@@ -1,7 +1,6 @@
 #include "gameframe/PlayerBoardGeometry.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "gameframe/SeatView.h"
 #include "platform/TextCodec.h"
@@ -147,11 +146,6 @@ std::string ShortenName(std::string_view name) {
     std::string shortName(name.substr(0, plat::WholeCharacterPrefix(name, kShortNameBytes)));
     shortName += "..";
     return shortName;
-}
-
-std::string_view FixedFieldText(const char* field, size_t width) {
-    const void* end = std::memchr(field, 0, width);
-    return std::string_view(field, end ? size_t(static_cast<const char*>(end) - field) : width);
 }
 
 }  // namespace Lumarex

@@ -76,8 +76,4 @@ void MirrorDetail(plat::PixelSurface& picture);
 // never halves a two-byte character (it then keeps 7 bytes).
 std::string ShortenName(std::string_view name);
 
-// The text of a fixed-width field of a record: up to its first NUL, never
-// past the field's width when the sender filled it to the end.
-std::string_view FixedFieldText(const char* field, size_t width);
-
 }  // namespace Lumarex

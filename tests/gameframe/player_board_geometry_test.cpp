@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 #include "gameframe/SeatView.h"
@@ -191,12 +190,4 @@ TEST(PlayerBoardGeometry, ShortenNameCutsBetweenCharacters) {
     for (const auto& c : cases) {
         EXPECT_EQ(ShortenName(c.name), c.shortName) << c.name;
     }
-}
-
-TEST(PlayerBoardGeometry, FixedFieldsStopAtTheirWidth) {
-    char field[8];
-    std::memcpy(field, "abcdefgh", 8);  // filled to the end, no NUL
-    EXPECT_EQ(FixedFieldText(field, sizeof field), "abcdefgh");
-    std::memcpy(field, "ab\0defgh", 8);
-    EXPECT_EQ(FixedFieldText(field, sizeof field), "ab");
 }
