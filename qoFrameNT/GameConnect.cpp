@@ -208,8 +208,12 @@ bool CGameConnect::ProcessRequest(std::string& text, uint32_t requestId, uint32_
     FreePacketData(&response);
     length = uint32_t(reply.size());
     if (replyWanted && replyCode == kReplyText) {
-        text.assign(reinterpret_cast<const char*>(reply.data()),
-                    strnlen(reinterpret_cast<const char*>(reply.data()), reply.size()));
+        // A text reply may come without any text.
+        text.clear();
+        if (!reply.empty()) {
+            text.assign(reinterpret_cast<const char*>(reply.data()),
+                        strnlen(reinterpret_cast<const char*>(reply.data()), reply.size()));
+        }
         reply.clear();
         length = 0;
         return false;
