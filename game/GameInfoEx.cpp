@@ -10,27 +10,47 @@ CGameInfoEx::CGameInfoEx() {
     InitGameData(&tableInfo_);
 }
 
-int CGameInfoEx::IsGameStarted() { return (GetStatus() & kStatusPlaying) != 0 ? 1 : 0; }
-int32_t CGameInfoEx::GetReservedValue() { return tableInfo_.state.nAllFlag4000; }
+int CGameInfoEx::IsGameStarted() {
+    return (GetStatus() & kStatusPlaying) != 0 ? 1 : 0;
+}
+int32_t CGameInfoEx::GetReservedValue() {
+    return tableInfo_.state.nAllFlag4000;
+}
 
 int CGameInfoEx::IsChairStarted(int32_t chair) {
     return (ChairStatus(chair) & kChairStartedBit) != 0 ? 1 : 0;
 }
 
-uint32_t CGameInfoEx::GetStatus() { return uint32_t(tableInfo_.state.nStatus); }
-void CGameInfoEx::SetStatus(uint32_t status) { tableInfo_.state.nStatus = int32_t(status); }
-int32_t CGameInfoEx::GetGameNumber() { return tableInfo_.state.nGameBoutIndex; }
-int32_t CGameInfoEx::GetBaseSilver() { return tableInfo_.state.nBaseDeposit; }
-int32_t CGameInfoEx::GetBaseScore() { return tableInfo_.state.nBaseScore; }
-int32_t CGameInfoEx::GetCurrentChair() { return tableInfo_.state.nCurrentChair; }
-int32_t CGameInfoEx::GetBankerChair() { return tableInfo_.state.nBankerChair; }
+uint32_t CGameInfoEx::GetStatus() {
+    return uint32_t(tableInfo_.state.nStatus);
+}
+void CGameInfoEx::SetStatus(uint32_t status) {
+    tableInfo_.state.nStatus = int32_t(status);
+}
+int32_t CGameInfoEx::GetGameNumber() {
+    return tableInfo_.state.nGameBoutIndex;
+}
+int32_t CGameInfoEx::GetBaseSilver() {
+    return tableInfo_.state.nBaseDeposit;
+}
+int32_t CGameInfoEx::GetBaseScore() {
+    return tableInfo_.state.nBaseScore;
+}
+int32_t CGameInfoEx::GetCurrentChair() {
+    return tableInfo_.state.nCurrentChair;
+}
+int32_t CGameInfoEx::GetBankerChair() {
+    return tableInfo_.state.nBankerChair;
+}
 
 void CGameInfoEx::ResetGameState() {
     std::memset(&tableInfo_, 0, sizeof tableInfo_);
     InitGameData(&tableInfo_);
 }
 
-void CGameInfoEx::SetCurrentChair(int32_t chair) { tableInfo_.state.nCurrentChair = chair; }
+void CGameInfoEx::SetCurrentChair(int32_t chair) {
+    tableInfo_.state.nCurrentChair = chair;
+}
 
 void CGameInfoEx::MarkChairStarted(const uint8_t* data, size_t length) {
     if (data == nullptr || length < 16) {
@@ -46,10 +66,18 @@ void CGameInfoEx::Reset() {
     }
 }
 
-void CGameInfoEx::SetBanker(int32_t chair) { tableInfo_.state.nBankerChair = chair; }
-int32_t CGameInfoEx::GetStartWord17() { return tableInfo_.state.nConstant90; }
-int32_t CGameInfoEx::GetStartWord18() { return tableInfo_.state.nConstant3; }
-int32_t CGameInfoEx::GetTurnSeconds() { return tableInfo_.state.nOperateTime; }
+void CGameInfoEx::SetBanker(int32_t chair) {
+    tableInfo_.state.nBankerChair = chair;
+}
+int32_t CGameInfoEx::GetStartWord17() {
+    return tableInfo_.state.nConstant90;
+}
+int32_t CGameInfoEx::GetStartWord18() {
+    return tableInfo_.state.nConstant3;
+}
+int32_t CGameInfoEx::GetTurnSeconds() {
+    return tableInfo_.state.nOperateTime;
+}
 
 bool CGameInfoEx::SetStartData(const uint8_t* data, size_t length) {
     GameTableState state;
@@ -80,9 +108,15 @@ bool CGameInfoEx::SetTableInfo(const uint8_t* data, size_t length) {
     return true;
 }
 
-void CGameInfoEx::SetBidScore(int32_t score) { tableInfo_.state.nBid = score; }
-int32_t CGameInfoEx::GetBidScore() { return tableInfo_.state.nBid; }
-int CGameInfoEx::IsBlackDigTaken() { return tableInfo_.state.nPhase == kBlackDigTaken ? 1 : 0; }
+void CGameInfoEx::SetBidScore(int32_t score) {
+    tableInfo_.state.nBid = score;
+}
+int32_t CGameInfoEx::GetBidScore() {
+    return tableInfo_.state.nBid;
+}
+int CGameInfoEx::IsBlackDigTaken() {
+    return tableInfo_.state.nPhase == kBlackDigTaken ? 1 : 0;
+}
 
 bool CGameInfoEx::SetDoubleConfig(const uint8_t* data, size_t length) {
     if (data == nullptr || length < kDoubleConfigSize) {

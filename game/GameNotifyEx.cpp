@@ -13,20 +13,20 @@
 namespace {
 
 // The game's ids and their handlers; the rest go to the card-game layer.
-#define DIGPIT_GAME_NOTIFICATIONS(X)       \
-    X(201160, OnPlayerStarted)             \
-    X(211040, OnGameStart)                 \
-    X(211080, OnHandOver)                  \
-    X(211160, OnTableInfo)                 \
-    X(211240, OnPlayerOffline)             \
-    X(211920, OnQRCode)                    \
-    X(221082, OnBlackDigResult)            \
-    X(221168, OnAuctionResult)             \
-    X(221170, OnThrow)                     \
-    X(223100, OnPlayerPass)                \
-    X(229500, OnGameMessage)               \
-    X(406060, OnDoubleResult)              \
-    X(406061, OnDoubleFinished)            \
+#define DIGPIT_GAME_NOTIFICATIONS(X) \
+    X(201160, OnPlayerStarted)       \
+    X(211040, OnGameStart)           \
+    X(211080, OnHandOver)            \
+    X(211160, OnTableInfo)           \
+    X(211240, OnPlayerOffline)       \
+    X(211920, OnQRCode)              \
+    X(221082, OnBlackDigResult)      \
+    X(221168, OnAuctionResult)       \
+    X(221170, OnThrow)               \
+    X(223100, OnPlayerPass)          \
+    X(229500, OnGameMessage)         \
+    X(406060, OnDoubleResult)        \
+    X(406061, OnDoubleFinished)      \
     X(406062, OnDoubleConfig)
 
 }  // namespace
@@ -236,10 +236,9 @@ void CGameNotifyEx::OnServerClose(const NotifyData& data) {
     }
     const std::string title = app->GetPlayerTitleByChair(data.I32(4));
     const std::string text =
-        data.I32(8) != 0
-            ? FormatString("%s 已经强行退出，游戏结束。(扣除%lld两,%lld分)", title.c_str(),
-                           -static_cast<long long>(data.I32(24)),
-                           -static_cast<long long>(data.I32(20)))
-            : FormatString("%s 已经离开，游戏结束。", title.c_str());
+        data.I32(8) != 0 ? FormatString("%s 已经强行退出，游戏结束。(扣除%lld两,%lld分)",
+                                        title.c_str(), -static_cast<long long>(data.I32(24)),
+                                        -static_cast<long long>(data.I32(20)))
+                         : FormatString("%s 已经离开，游戏结束。", title.c_str());
     app->ShowTimedMessage(text, 10, 48, "qof抱歉");
 }

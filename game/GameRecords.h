@@ -42,11 +42,11 @@ inline constexpr size_t kEnterTableRecordSize = 1096;
 inline constexpr size_t kResultDataSize = 780;
 inline constexpr size_t kDoubleConfigSize = 40;
 inline constexpr size_t kPlayerChoiceSize = 36;
-inline constexpr size_t kBlackDigChoiceNeed = 20;   // chair 12, chosen flag 16
-inline constexpr size_t kDoubleChoiceNeed = 24;     // and the super flag at 20
-inline constexpr size_t kAuctionResultNeed = 152;   // the next chair at byte 148
-inline constexpr size_t kDoubleFinishNeed = 16;     // three factors and the current chair
-inline constexpr size_t kPlayerLeftNeed = 28;       // silver change at byte 24
+inline constexpr size_t kBlackDigChoiceNeed = 20;  // chair 12, chosen flag 16
+inline constexpr size_t kDoubleChoiceNeed = 24;    // and the super flag at 20
+inline constexpr size_t kAuctionResultNeed = 152;  // the next chair at byte 148
+inline constexpr size_t kDoubleFinishNeed = 16;    // three factors and the current chair
+inline constexpr size_t kPlayerLeftNeed = 28;      // silver change at byte 24
 
 // The chair status words of the enter-table record.
 inline constexpr size_t kChairStatusOffset = 20;

@@ -19,18 +19,28 @@ public:
         calls.push_back("black dig start " + std::to_string(state.chair) +
                         (state.taken ? " taken " : " declined ") + std::to_string(state.value));
     }
-    void OnBlackDigResult(const uint8_t*, size_t length) override { Record("black dig result", length); }
-    void OnAuctionResult(const uint8_t*, size_t length) override { Record("auction result", length); }
+    void OnBlackDigResult(const uint8_t*, size_t length) override {
+        Record("black dig result", length);
+    }
+    void OnAuctionResult(const uint8_t*, size_t length) override {
+        Record("auction result", length);
+    }
     void OnDoubleResult(const uint8_t*, size_t length) override { Record("double result", length); }
-    void OnDoubleFinished(const uint8_t*, size_t length) override { Record("double finished", length); }
+    void OnDoubleFinished(const uint8_t*, size_t length) override {
+        Record("double finished", length);
+    }
     void ShowGameInfoBox() override { calls.push_back("info box"); }
     void OnDoublePhase() override { calls.push_back("double phase"); }
     void ResetRound() override { calls.push_back("reset round"); }
     void OnEnterTablePlaying() override { calls.push_back("enter playing"); }
     void OnHandOver(const uint8_t*, size_t length) override { Record("hand over", length); }
     void OnQRCode(const uint8_t*, size_t length) override { Record("qr code", length); }
-    void OnPlayerStarted(int32_t chair) override { calls.push_back("started " + std::to_string(chair)); }
-    void OnPlayerOffline(int32_t userId) override { calls.push_back("offline " + std::to_string(userId)); }
+    void OnPlayerStarted(int32_t chair) override {
+        calls.push_back("started " + std::to_string(chair));
+    }
+    void OnPlayerOffline(int32_t userId) override {
+        calls.push_back("offline " + std::to_string(userId));
+    }
     void OnCardsThrown(const uint8_t* data, size_t length) override {
         Record("thrown", length);
         thrown.assign(data, data + length);
@@ -69,7 +79,8 @@ public:
 };
 
 // `size` zero bytes with the words given at their word indexes.
-inline std::vector<uint8_t> Words(size_t size, std::initializer_list<std::pair<size_t, int32_t>> words) {
+inline std::vector<uint8_t> Words(size_t size,
+                                  std::initializer_list<std::pair<size_t, int32_t>> words) {
     std::vector<uint8_t> bytes(size, 0);
     for (auto [index, value] : words) {
         fixture::PutI32(bytes, 4 * index, value);

@@ -70,8 +70,8 @@ TEST_F(GameRequestTest, BodiesByteForByte) {
     const Case cases[] = {
         {"black dig", [](CGameRequest& r) { return r.SendBlackDig(1); }, 221081, true,
          ChoiceBody(1, 0)},
-        {"give up the black dig", [](CGameRequest& r) { return r.SendBlackDig(0); }, 221081,
-         true, ChoiceBody(0, 0)},
+        {"give up the black dig", [](CGameRequest& r) { return r.SendBlackDig(0); }, 221081, true,
+         ChoiceBody(0, 0)},
         {"double", [](CGameRequest& r) { return r.SendDouble(1, 0); }, 406060, false,
          ChoiceBody(1, 0)},
         {"super double", [](CGameRequest& r) { return r.SendDouble(1, 1); }, 406060, false,
