@@ -14,6 +14,7 @@
 #include "platform/NativePath.h"
 #include "platform/Thread.h"
 #include "platform/WindowMessages.h"
+#include "qoFrameNT/FrameRootObject.h"
 #include "qoFrameNT/FrameText.h"
 #include "qoFrameNT/GameConnect.h"
 #include "qoFrameNT/GameFrameHooks.h"
@@ -84,12 +85,27 @@ CGameFrameWnd::~CGameFrameWnd() {
 }
 
 bool CGameFrameWnd::CreateFrameWindow(const std::string& title, const plat::DisplayRect& client) {
-    if (!CreateEngineWindow(title, client)) {
+    if (!CreateEngineWindow(title.c_str(), Lumarex::kWindowVisible, 0,
+                            {client.left, client.top, client.right, client.bottom}, 0)) {
         return false;
     }
     StartHallWatchdog(GetSafeHwnd());
     timers_[kHallWatchdogTimer] = true;
     return true;
+}
+
+bool CGameFrameWnd::StartFrameEngine(FrameRootObject* root) {
+    if (root == nullptr || StartEngine(root, nullptr) == 0) {
+        return false;
+    }
+    frameHooks_ = root;
+    return true;
+}
+
+void CGameFrameWnd::SetWindowText(const std::string& title) {
+    if (GetSafeHwnd() != 0) {
+        plat::Display().SetWindowTitle(GetSafeHwnd(), title);
+    }
 }
 
 bool CGameFrameWnd::IsTimerRunning(uint64_t timer) const {
@@ -112,16 +128,8 @@ int64_t CGameFrameWnd::WindowProc(uint32_t id, uint64_t wparam, int64_t lparam) 
         case WM_SOCKET_NOTIFY:
             OnSocketNotify(wparam, lparam);
             return 0;
-        case WM_COPYDATA:
-            OnCopyData(reinterpret_cast<HallCopyData*>(lparam));
-            return 1;
         case plat::kMsgTimer:
             OnTimer(wparam);
-            return 0;
-        case plat::kMsgClose:
-            if (OnClose()) {
-                DestroyWindow();
-            }
             return 0;
         case WM_GAME_INIT_DONE:
             OnGameInitDone();
@@ -133,7 +141,7 @@ int64_t CGameFrameWnd::WindowProc(uint32_t id, uint64_t wparam, int64_t lparam) 
             OnWebPageOpened(wparam);
             return 0;
         default:
-            return DefWindowProc(id, wparam, lparam);
+            return CLumarexWnd::WindowProc(id, wparam, lparam);
     }
 }
 
@@ -144,6 +152,8 @@ void CGameFrameWnd::OnDestroy() {
             timers_[timer] = false;
         }
     }
+    frameHooks_ = nullptr;  // deleted with the object module
+    CLumarexWnd::OnDestroy();
     // The main window's end ends the program's message loop.
     plat::PostQuitMessage(0);
 }
@@ -225,7 +235,13 @@ void CGameFrameWnd::OnPlayerExit(const uint8_t* record, size_t length) {
 
 // ---- closing ----
 
-bool CGameFrameWnd::OnClose() {
+void CGameFrameWnd::OnClose() {
+    if (CloseRulesAllow()) {
+        DestroyWindow();
+    }
+}
+
+bool CGameFrameWnd::CloseRulesAllow() {
     CGameWinApp* app = GetGameWinApp();
     if (app == nullptr) {
         return true;
@@ -277,12 +293,18 @@ bool CGameFrameWnd::OnClose() {
 
 // ---- the lobby's records ----
 
-void CGameFrameWnd::OnCopyData(HallCopyData* received) {
-    std::unique_ptr<HallCopyData> record(received);
+int64_t CGameFrameWnd::OnCopyData(uint64_t sender, int64_t lparam) {
+    std::unique_ptr<HallCopyData> record(reinterpret_cast<HallCopyData*>(lparam));
     CGameWinApp* app = GetGameWinApp();
-    if (!record || app == nullptr) {
-        return;
+    if (record && app != nullptr) {
+        OnHallRecord(*record);
     }
+    return CLumarexWnd::OnCopyData(sender, lparam);
+}
+
+void CGameFrameWnd::OnHallRecord(const HallCopyData& received) {
+    const HallCopyData* record = &received;
+    CGameWinApp* app = GetGameWinApp();
     std::vector<uint8_t> plain;
     if (!LobbyDecrypt(uint32_t(record->bytes.size()), record->bytes.data(), plain)) {
         WriteLogEntry(JORLOG_SITE(kLogWarn), "lobby record %u cannot be deciphered", record->kind);
@@ -396,7 +418,7 @@ void CGameFrameWnd::OnHallShowPlayer(const uint8_t* data, size_t length) {
 // ---- start data done, notices, pages ----
 
 void CGameFrameWnd::OnGameInitDone() {
-    if (GameFrameHooks* root = GetRootObject()) {
+    if (GameFrameHooks* root = GetFrameHooks()) {
         root->OnGameInitDone();
     }
     if (CGameWinApp* app = GetGameWinApp()) {

@@ -9,8 +9,11 @@
 #include <cstdint>
 #include <string>
 
-#include "qoFrameNT/FrameHostWindow.h"
+#include "engine/LumarexWnd.h"
+#include "platform/Display.h"
 
+class FrameRootObject;
+class GameFrameHooks;
 struct HallCopyData;
 struct _tagUSER_DATA;
 
@@ -37,13 +40,20 @@ struct NoticeJob {
 };
 void NoticeDownloadThreadProc(NoticeJob* job);
 
-class CGameFrameWnd : public FrameHostWindow {
+class CGameFrameWnd : public Lumarex::CLumarexWnd {
 public:
     CGameFrameWnd();
     ~CGameFrameWnd() override;
 
     // Creates the window over `client` and starts the lobby watchdog.
     bool CreateFrameWindow(const std::string& title, const plat::DisplayRect& client);
+    // Starts the engine with the root object (the object module owns it).
+    bool StartFrameEngine(FrameRootObject* root);
+    // The root object as the table screen; null before the engine runs and
+    // once the window has gone.
+    GameFrameHooks* GetFrameHooks() const { return frameHooks_; }
+    bool IsWindowAlive() const { return GetSafeHwnd() != 0 && plat::IsWindow(GetSafeHwnd()); }
+    void SetWindowText(const std::string& title);
 
     virtual void SetPulseTimer(int32_t seconds);
     virtual void StartDefaultPulse();
@@ -73,10 +83,13 @@ protected:
     int64_t WindowProc(uint32_t id, uint64_t wparam, int64_t lparam) override;
     void OnDestroy() override;
     void OnTimer(uint64_t timer);
+    // The close rules: the window goes only when they let it.
+    void OnClose() override;
     // True when the window may close.
-    virtual bool OnClose();
+    virtual bool CloseRulesAllow();
     void OnSocketNotify(uint64_t wparam, int64_t lparam);
-    void OnCopyData(HallCopyData* record);
+    int64_t OnCopyData(uint64_t sender, int64_t record) override;
+    void OnHallRecord(const HallCopyData& record);
     void OnGameInitDone();
     void OnNoticeDownloaded(NoticeJob* job);
     void OnWebPageOpened(uint64_t wparam);
@@ -85,6 +98,7 @@ private:
     // A failed start data closes the window after its text has been seen.
     void FailStartData(const char* text);
 
+    GameFrameHooks* frameHooks_ = nullptr;
     bool timers_[6] = {};
     uint32_t lastNotifyTime_ = 0;
     bool autoClose_ = true;

@@ -650,9 +650,8 @@ void DispatchGameNotify(uint32_t id, const uint8_t* data, size_t length) {
     if (notify == nullptr) {
         return;
     }
-    Lumarex::PObject* scene =
-        app->GetMainGame() != nullptr ? app->GetMainGame() : app->GetSubSystem();
-    Lumarex::GameCore* core = scene != nullptr ? scene->GetCore() : nullptr;
+    // The handlers change scene objects: the engine's frames wait meanwhile.
+    Lumarex::GameCore* core = app->GetFrameWnd() != nullptr ? &app->GetFrameWnd()->Core() : nullptr;
     if (core != nullptr) {
         core->Lock();
     }

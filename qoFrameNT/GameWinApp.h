@@ -25,6 +25,7 @@ class CGameFrameWnd;
 class CGameInfo;
 class CGameNotify;
 class CardSceneHooks;
+class FrameRootObject;
 class GameFrameHooks;
 class LobbyChannel;
 class NotifyData;
@@ -383,7 +384,7 @@ public:
     virtual bool ConnectGameServer();
     virtual bool CreateMainWindow();
     // The main window's root object: the table screen (the game gives its own).
-    virtual std::unique_ptr<GameFrameHooks> CreateGameFrame();
+    virtual FrameRootObject* CreateGameFrame();
     virtual int EnterGame();
     virtual int EnterNormalGame();
     virtual int EnterMatch();

@@ -13,6 +13,7 @@
 #include "platform/NativePath.h"
 #include "platform/Paths.h"
 #include "platform/Thread.h"
+#include "qoFrameNT/FrameRootObject.h"
 #include "qoFrameNT/FrameText.h"
 #include "qoFrameNT/GameCommThread.h"
 #include "qoFrameNT/GameConnect.h"
@@ -38,11 +39,11 @@ int32_t CGameWinApp::GetForceQuitCount() {
 }
 
 GameFrameHooks* CGameWinApp::GetGameFrame() {
-    return frameWnd_ ? frameWnd_->GetRootObject() : nullptr;
+    return frameWnd_ ? frameWnd_->GetFrameHooks() : nullptr;
 }
 
-std::unique_ptr<GameFrameHooks> CGameWinApp::CreateGameFrame() {
-    return std::make_unique<GameFrameHooks>();
+FrameRootObject* CGameWinApp::CreateGameFrame() {
+    return new FrameRootObject();
 }
 
 int32_t CGameWinApp::GetNetStatsPeriod() const {
@@ -122,7 +123,7 @@ bool CGameWinApp::CreateMainWindow() {
     }
     frameWnd_ = std::move(window);
     WriteLogEntry(JORLOG_SITE(kLogInfo), "main window created");
-    frameWnd_->StartEngine(CreateGameFrame());
+    frameWnd_->StartFrameEngine(CreateGameFrame());
     Lumarex::SetAppMainWnd(frameWnd_->GetSafeHwnd());
     NotifyHallWindowCreated(frameWnd_->GetSafeHwnd());
     return true;

@@ -12,6 +12,6 @@ DigpitApp::~DigpitApp() {
     connect_.Close();
 }
 
-std::unique_ptr<GameFrameHooks> DigpitApp::CreateGameFrame() {
-    return std::make_unique<StubRootScene>();
+FrameRootObject* DigpitApp::CreateGameFrame() {
+    return new StubRootScene();
 }

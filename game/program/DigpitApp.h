@@ -21,7 +21,7 @@ public:
     CGameConnect* GetGameConnect() override { return &connect_; }
     CGameNotify* GetGameNotify() override { return &notify_; }
     CGameInfo* GetGameInfo() override { return &info_; }
-    std::unique_ptr<GameFrameHooks> CreateGameFrame() override;
+    FrameRootObject* CreateGameFrame() override;
 
 private:
     CSKGameConnect connect_;

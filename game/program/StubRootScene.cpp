@@ -1,8 +1,35 @@
 #include "game/program/StubRootScene.h"
 
+#include <algorithm>
+
 #include "comm/LittleEndian.h"
 #include "comm/Log.h"
+#include "engine/PlaneObject.h"
 #include "qoFrameNT/GameRecords.h"
+
+int StubRootScene::OnAdded() {
+    felt_ = CreatePlane(std::max(1, GetScreenWidth()), std::max(1, GetScreenHeight()), 0xFF00FF);
+    if (felt_ != nullptr) {
+        felt_->SetLayer(0);
+        felt_->Show();
+    }
+    Layout();
+    return 1;
+}
+
+void StubRootScene::Layout() {
+    const int32_t width = GetScreenWidth();
+    const int32_t height = GetScreenHeight();
+    if (felt_ == nullptr || width <= 0 || height <= 0) {
+        return;
+    }
+    felt_->ResizeCanvas(width, height);
+    felt_->ScaleTo(width, height);
+    felt_->MoveTo(width / 2, height / 2);
+    felt_->SetFillColour(kStubFeltColour);
+    felt_->Clear();
+    felt_->Update();
+}
 
 void StubRootScene::OnPlayerEnter(const _tagUSER_DATA& user) {
     WriteLogEntry(JORLOG_SITE(kLogInfo), "player %d at chair %d", user.userId(), user.chairNo());

@@ -1,12 +1,22 @@
-// The root object of the main window until the table screen exists: it
-// enters the table once the start data is in and writes what it is asked to
-// show (boards, players) to the line log, so a run can be followed there.
+// The root object of the main window until the table screen exists: the
+// table's felt over the whole view; it enters the table once the start data
+// is in and writes what it is asked to show (boards, players) to the line
+// log, so a run can be followed there.
 #pragma once
 
-#include "qoFrameNT/GameFrameHooks.h"
+#include "qoFrameNT/FrameRootObject.h"
 
-class StubRootScene : public GameFrameHooks {
+namespace Lumarex {
+class PlaneObject;
+}
+
+// The felt's colour (0x00BBGGRR).
+inline constexpr uint32_t kStubFeltColour = 0x2E6B1F;
+
+class StubRootScene : public FrameRootObject {
 public:
+    int OnAdded() override;
+    void Layout() override;
     void OnPlayerEnter(const _tagUSER_DATA& user) override;
     void OnPlayerLeave(const _tagUSER_DATA& user) override;
     void ShowExitBoard(const std::string& text, int32_t seconds, uint32_t style,
@@ -15,6 +25,9 @@ public:
                           const Lumarex::GameEvent& cancel, int32_t seconds, uint32_t style,
                           const std::string& face) override;
     void ShowSystemBoard(const std::string& text, uint32_t colour, int32_t size) override;
+
+private:
+    Lumarex::PlaneObject* felt_ = nullptr;
 };
 
 // The stub game info: the hand's status word, the current chair and the
