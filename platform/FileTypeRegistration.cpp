@@ -36,8 +36,8 @@ std::string XmlEscape(const std::string& text) {
     return out;
 }
 
-// A desktop entry's Exec argument: quoted, with the characters the
-// specification reserves inside quotes escaped.
+// A desktop entry's Exec argument: quoted, with the characters a desktop
+// entry reserves inside quotes escaped.
 std::string ExecQuote(const std::string& path) {
     std::string out = "\"";
     for (char c : path) {
