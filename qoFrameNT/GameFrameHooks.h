@@ -72,6 +72,11 @@ public:
     virtual void ShowForceQuitDialog() {}
     // The engine object that receives the frame's events (80000090 leaves).
     virtual uint32_t GetFrameObjectId() { return 0; }
+    // The resource name of a character's picture of a size type (1 small,
+    // 2 medium, 3 the large detail); empty when there is none.
+    virtual std::string MakeCharacterImagePath(int32_t /*characterId*/, int32_t /*type*/) {
+        return {};
+    }
 };
 
 // The card-game scene's operations the card-game notifications call.

@@ -1,0 +1,19 @@
+// Where the table screen's objects find what the frame owns: the game area
+// (the main game's client rectangle, or the frame's own while there is no
+// main game) and the resource names of the characters' pictures. Without a
+// running application or frame both answer empty.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "gameframe/CardGeometry.h"
+
+namespace Lumarex {
+
+CardArea GetGameAreaRect();
+// The frame's picture name for a character id and size type (1 small,
+// 2 medium, 3 the 135 x 270 detail); empty without a frame.
+std::string GetCharacterImagePath(int32_t characterId, int32_t type);
+
+}  // namespace Lumarex
