@@ -6,6 +6,7 @@
 #include "comm/ConnectionSettings.h"
 #include "comm/Log.h"
 #include "comm/VekAppender.h"
+#include "game/GameShop.h"
 #include "game/program/DigpitApp.h"
 #include "platform/CloseSignal.h"
 #include "platform/MessageQueue.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "digpit: %s\n", error.c_str());
         return 2;
     }
+    CGameShop::GetInstance().SetSettings(LoadGameShopSettings(app.GetGameIniFile()));
     const std::string arguments = argc > 1 ? argv[argc - 1] : std::string();
     app.SetProcessCommandLine(arguments);
     app.RegisterReplayFileType();

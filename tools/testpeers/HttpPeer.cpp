@@ -40,6 +40,16 @@ HttpPeer::HttpPeer(std::map<std::string, HttpPeerReply> replies, HttpPeerReply f
     thread_.Start([this] { Serve(); });
 }
 
+HttpPeer::HttpPeer(HttpPeerHandler handler, uint16_t port) : handler_(std::move(handler)) {
+    if (port == 0) {
+        listener_ = ListenLoopback(port_);
+    } else {
+        listener_ = plat::ListenTcp(plat::Ipv4Endpoint{kLoopbackAddress, port}, 16);
+        port_ = listener_ != plat::kInvalidSocket ? port : 0;
+    }
+    thread_.Start([this] { Serve(); });
+}
+
 HttpPeer::~HttpPeer() {
     stop_.Set();
     thread_.Join(plat::kInfinite);
@@ -56,7 +66,7 @@ std::vector<HttpPeerRequest> HttpPeer::Requests() const {
 }
 
 void HttpPeer::Serve() {
-    while (!stop_.IsSet()) {
+    while (listener_ != plat::kInvalidSocket && !stop_.IsSet()) {
         plat::SocketHandle client = plat::AcceptTcp(listener_, plat::kInfinite, &stop_);
         if (client == plat::kInvalidSocket) {
             continue;
@@ -69,8 +79,18 @@ void HttpPeer::Serve() {
                 std::lock_guard<std::mutex> lock(mutex_);
                 requests_.push_back(request);
             }
-            auto scripted = replies_.find(target);
-            Answer(client, scripted != replies_.end() ? scripted->second : fallback_);
+            HttpPeerReply reply;
+            if (handler_) {
+                reply = handler_(request);
+            } else {
+                auto scripted = replies_.find(target);
+                reply = scripted != replies_.end() ? scripted->second : fallback_;
+            }
+            if (reply.silent) {
+                HoldUnanswered(client);
+            } else {
+                Answer(client, reply);
+            }
         }
         plat::CloseSocket(client);
     }
@@ -110,6 +130,22 @@ void HttpPeer::Answer(plat::SocketHandle client, const HttpPeerReply& reply) {
     bytes += "Connection: close\r\n\r\n";
     bytes += reply.body.substr(0, reply.cutAfter);
     plat::SendAll(client, bytes.data(), bytes.size(), kPeerWaitMs, &stop_);
+}
+
+void HttpPeer::HoldUnanswered(plat::SocketHandle client) {
+    // Bounded like every wait of a peer, but long enough to outlast any
+    // client time limit a test sets.
+    constexpr int kMaxRounds = 10;
+    for (int round = 0; round < kMaxRounds && !stop_.IsSet(); ++round) {
+        char discard[4096];
+        if (plat::WaitAnyReadable(&client, 1, kPeerWaitMs, &stop_) != 0) {
+            continue;
+        }
+        long got = plat::SocketRecv(client, discard, sizeof discard);
+        if (got == 0 || (got < 0 && plat::LastSocketError() != plat::kSocketWouldBlock)) {
+            return;
+        }
+    }
 }
 
 }  // namespace testpeers

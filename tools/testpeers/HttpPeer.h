@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -25,6 +26,9 @@ struct HttpPeerReply {
     size_t cutAfter = std::string::npos;
     // No Content-Length: the body ends with the connection.
     bool untilClose = false;
+    // No reply at all: the connection is held, unanswered, until the client
+    // closes it or the peer stops.
+    bool silent = false;
 };
 
 struct HttpPeerRequest {
@@ -33,10 +37,15 @@ struct HttpPeerRequest {
     std::string body;
 };
 
+// Answers one request (called on the peer's thread, one request at a time).
+using HttpPeerHandler = std::function<HttpPeerReply(const HttpPeerRequest&)>;
+
 class HttpPeer {
 public:
     // Requests for targets without an entry get `fallback`.
     explicit HttpPeer(std::map<std::string, HttpPeerReply> replies, HttpPeerReply fallback = {});
+    // Every request is answered by the handler; port 0 takes a free one.
+    HttpPeer(HttpPeerHandler handler, uint16_t port);
     ~HttpPeer();
     HttpPeer(const HttpPeer&) = delete;
     HttpPeer& operator=(const HttpPeer&) = delete;
@@ -50,9 +59,11 @@ private:
     void Serve();
     bool ReadRequest(plat::SocketHandle client, HttpPeerRequest& request);
     void Answer(plat::SocketHandle client, const HttpPeerReply& reply);
+    void HoldUnanswered(plat::SocketHandle client);
 
     std::map<std::string, HttpPeerReply> replies_;
     HttpPeerReply fallback_;
+    HttpPeerHandler handler_;
     plat::SocketHandle listener_ = plat::kInvalidSocket;
     uint16_t port_ = 0;
     plat::WakeSignal stop_;
