@@ -2,7 +2,8 @@
 // The scene and the game application implement these; the notification
 // layer finds them through the running application (its card scene and the
 // application itself), so it runs without them in tests and while the table
-// screen is not up. Record pointers come with their length.
+// screen is not up. Record pointers come with their length. The card-game
+// scene is a CardSceneHooks already, so the game's scene shares that base.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +12,7 @@
 #include "game/GameRecords.h"
 #include "qoFrameNT/GameFrameHooks.h"
 
-class DigPitSceneHooks : public CardSceneHooks {
+class DigPitSceneHooks : public virtual CardSceneHooks {
 public:
     // A hand starts and nobody has dug black yet.
     virtual void OnHandStartText() {}

@@ -605,6 +605,10 @@ void CGameNotify::OnPlayerNames(const NotifyData& data) {
 }
 
 void CGameNotify::OnMainGameNotice(const NotifyData& data) {
+    // The main game looks at the text's first byte, at offset 32.
+    if (!data.Has(33)) {
+        return;
+    }
     if (CGameWinApp* app = App()) {
         CGameWinApp::SendSceneEvent(app->GetMainGame(), 80000063, uintptr_t(data.Bytes()));
     }

@@ -251,6 +251,14 @@ TEST_F(GameNotifyTest, EventsGoToTheMainGameAndTheSystemArea) {
     EXPECT_EQ(app.subSystem.texts.back(), "广告");
 }
 
+TEST_F(GameNotifyTest, AMainGameNoticeTooShortForItsTextStaysAway) {
+    // The main game reads the text's first byte at offset 32.
+    Send(211920, std::vector<uint8_t>(32, 1));
+    EXPECT_TRUE(app.mainGame.codes.empty());
+    Send(211920, std::vector<uint8_t>(33, 0));
+    EXPECT_EQ(app.mainGame.codes, std::vector<uint32_t>{80000063});
+}
+
 TEST_F(GameNotifyTest, CallsAndLeaveAnswersBecomeChatLines) {
     std::vector<uint8_t> call(20, 0);
     PutI32(call, 0, 1002);

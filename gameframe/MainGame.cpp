@@ -1,0 +1,203 @@
+#include "gameframe/MainGame.h"
+
+#include <cstring>
+#include <string>
+
+#include "engine/ObjectModule.h"
+#include "qoFrameNT/GameConnect.h"
+#include "qoFrameNT/GameWinApp.h"
+
+namespace Lumarex {
+
+namespace {
+
+bool IsIdleKickRoom(const CGameWinApp& app) {
+    return app.IsRoomConfigBit6() != 0 && app.IsRoomConfigBit7() != 0;
+}
+
+// Shows the communication thread's status text while a request runs.
+class StatusText {
+public:
+    StatusText(CGameWinApp& app, const std::string& text) : app_(app) {
+        app_.PostStatusText(text, true);
+    }
+    ~StatusText() { app_.PostStatusText(std::string(), false); }
+    StatusText(const StatusText&) = delete;
+    StatusText& operator=(const StatusText&) = delete;
+
+private:
+    CGameWinApp& app_;
+};
+
+}  // namespace
+
+int CMainGame::OnEvent(GameEvent* event) {
+    const auto* data = reinterpret_cast<const uint8_t*>(event->data);
+    switch (event->code) {
+        case MG_EVT_NOTICE_TEXT:
+            // The framework hands on only records that hold the text's
+            // first byte.
+            if (data != nullptr && data[kNoticeTextOffset] != 0) {
+                OnText63(data);
+            }
+            break;
+        case MG_EVT_CHARACTER:
+            OnEvent64(data);
+            break;
+        case MG_EVT_LOTTERY_STATE:
+            OnEvent66(data);
+            break;
+        case MG_EVT_LOTTERY_STATE2:
+            OnEvent67(data);
+            break;
+        case MG_EVT_LOTTERY_RESULT:
+            OnEvent68(data);
+            break;
+        case MG_EVT_LOTTERY_BROADCAST:
+            OnEvent69(data);
+            break;
+        case MG_EVT_SYSTEM_TEXT:
+            OnEvent70(data);
+            break;
+        case MG_EVT_TASK_REWARD_FAILED:
+            OnEvent71(data);
+            break;
+        case MG_EVT_IDLE_KICK:
+            idle_.Fired();
+            if (CGameWinApp* app = GetGameWinApp()) {
+                app->ShowTimedMessage("由于您长时间没有开始游戏，系统请您离开游戏", 10, 48,
+                                      "qof抱歉");
+            }
+            break;
+        default:
+            break;
+    }
+    return 1;
+}
+
+void CMainGame::CreateReplay() {
+    CGameWinApp* app = GetGameWinApp();
+    if (app == nullptr || (app->IsRoomFlagBit17() == 0 && app->GetReplayMode() == 0)) {
+        return;
+    }
+    // The client has no replay recorder yet: rooms that record and replay
+    // files play without one (the replay hooks find no object).
+}
+
+void CMainGame::LoadIdleLimit() {
+    CGameWinApp* app = GetGameWinApp();
+    if (app == nullptr) {
+        return;
+    }
+    size_t capacity = 0;
+    const uint8_t* reply = app->GetEnterTableBuffer(capacity);
+    idle_.LoadLimit(IsIdleKickRoom(*app), reply, capacity);
+}
+
+void CMainGame::StartIdleTimer() {
+    CGameWinApp* app = GetGameWinApp();
+    ObjectModule* module = GetObjectModule();
+    if (app == nullptr || module == nullptr) {
+        return;
+    }
+    idle_.Start(*module, IsIdleKickRoom(*app), GetId());
+}
+
+void CMainGame::StopIdleTimer() {
+    if (ObjectModule* module = GetObjectModule()) {
+        idle_.Stop(*module);
+    }
+}
+
+void CMainGame::SendRequest201302() {
+    CGameWinApp* app = GetGameWinApp();
+    if (app == nullptr || app->IsRoomConfigBit1() == 0) {
+        return;
+    }
+    if (CGameConnect* connect = app->GetGameConnect()) {
+        std::string text;
+        connect->SendRequest201302(text);
+    }
+}
+
+void CMainGame::RequestAllowanceConfig(int32_t value) {
+    CGameWinApp* app = GetGameWinApp();
+    CGameConnect* connect = app != nullptr ? app->GetGameConnect() : nullptr;
+    if (connect == nullptr) {
+        return;
+    }
+    std::string text;
+    uint8_t destination[124] = {};
+    bool ok = false;
+    {
+        StatusText status(*app, "正在获取低保配置，请稍等......");
+        ok = connect->GetAllowanceConfig(text, value, destination);
+    }
+    app->OnAllowanceConfig(ok ? 1 : 0, text);
+}
+
+void CMainGame::ClaimAllowance(int32_t value, int32_t kind) {
+    CGameWinApp* app = GetGameWinApp();
+    CGameConnect* connect = app != nullptr ? app->GetGameConnect() : nullptr;
+    if (connect == nullptr) {
+        return;
+    }
+    std::string text;
+    int32_t amount = 0;
+    bool ok = false;
+    {
+        StatusText status(*app, "正在领取低保，请稍等......");
+        ok = connect->ClaimAllowance(text, value, kind, amount);
+    }
+    app->OnAllowanceClaimed(ok ? 1 : 0, text, value, kind, amount);
+}
+
+void CMainGame::ClaimAllowance2(int32_t value, int32_t kind) {
+    CGameWinApp* app = GetGameWinApp();
+    CGameConnect* connect = app != nullptr ? app->GetGameConnect() : nullptr;
+    if (connect == nullptr) {
+        return;
+    }
+    std::string text;
+    int32_t amount = 0;
+    bool ok = false;
+    {
+        StatusText status(*app, "正在领取低保，请稍等......");
+        ok = connect->ClaimAllowance2(text, value, kind, amount);
+    }
+    app->OnAllowanceClaimed(ok ? 1 : 0, text, value, kind, amount);
+}
+
+void CMainGame::ClaimSilverReward(int32_t amount) {
+    CGameWinApp* app = GetGameWinApp();
+    CGameConnect* connect = app != nullptr ? app->GetGameConnect() : nullptr;
+    if (connect == nullptr) {
+        return;
+    }
+    std::string text;
+    bool ok = false;
+    {
+        StatusText status(*app, "正在领取银子奖励，请稍等......");
+        ok = connect->TransferSilver(text, amount);
+    }
+    if (!ok) {
+        app->ShowConfirmBox(text, GameEvent{}, GameEvent{}, 10, 48, "qof抱歉");
+    }
+}
+
+CQoGameFrame* CMainGame::GetGameFrame() {
+    // The frame's class is above the framework's hooks; until it is built
+    // the scene reaches the frame only through the application.
+    return nullptr;
+}
+
+CGameInfo* CMainGame::GetGameInfo() {
+    CGameWinApp* app = GetGameWinApp();
+    return app != nullptr ? app->GetGameInfo() : nullptr;
+}
+
+CLumarexPipeline* CMainGame::GetFrameField() {
+    return nullptr;
+}
+
+}  // namespace Lumarex
