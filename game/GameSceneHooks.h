@@ -41,4 +41,12 @@ public:
     virtual void BringMainWindowToFront() {}
     // A match client's system area refreshes its match list.
     virtual void RefreshMatchList() {}
+    // Whether a player's leave or forced quit ended the game.
+    virtual int GetPlayerLeft() { return 0; }
+    // Large mode: the scene's client area is wider than 1400 pixels.
+    virtual void SetLargeMode(bool) {}
+    virtual bool IsLargeMode() { return false; }
+    // A [GAMESET] value of the game ini by its key ("SoundEffect", "Music",
+    // "LikeReMaind", "UnLikeTip", "RejectPassSound", ...); 0 when unset.
+    virtual int32_t GetGameSetValue(const char* /*key*/) { return 0; }
 };
