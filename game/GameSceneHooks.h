@@ -31,6 +31,8 @@ public:
     virtual void OnHandOver(const uint8_t*, size_t) {}
     // The QR code; a scene without its QR popup drops it.
     virtual void OnQRCode(const uint8_t*, size_t) {}
+    // Whether this hand's banker is known (the seat boards mark its plate).
+    virtual int32_t IsBankerKnown() const { return 0; }
 };
 
 class DigPitAppHooks {

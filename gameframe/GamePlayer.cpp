@@ -136,10 +136,19 @@ void CGamePlayer::SubscribePlate() {
 }
 
 void CGamePlayer::SetChair(int32_t chair) {
+    if (!BindChair(chair)) {
+        return;
+    }
+    Show();
+    Update();
+    RefreshDetail();
+}
+
+bool CGamePlayer::BindChair(int32_t chair) {
     // A chair outside the table's records binds nothing: every later read
     // of the board indexes them by it.
     if (chair < 0 || chair >= kMaxPlayers) {
-        return;
+        return false;
     }
     chair_ = chair;
     RefreshInfo();
@@ -159,9 +168,7 @@ void CGamePlayer::SetChair(int32_t chair) {
         Refresh(0, 0);
     }
     SubscribePlate();
-    Show();
-    Update();
-    RefreshDetail();
+    return true;
 }
 
 void CGamePlayer::ClearBoard() {

@@ -116,6 +116,10 @@ protected:
     // Creates and adds a rest-card or score counter under the board.
     Lumarex::CQoDigit* MakeCounter(const char* digits, const char* glyph, const char* glyphPicture,
                                    double z);
+    // SetChair's binding: the chair, the plate redrawn, the rank badge, the
+    // match refresh and the plate's subscriptions; false (nothing done) for
+    // a chair outside the table's records.
+    bool BindChair(int32_t chair);
     // The plate's pointer and press subscriptions made again for the chair.
     void SubscribePlate();
     // The plate and the status object of DrawNameBoard's first steps.

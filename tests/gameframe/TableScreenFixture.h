@@ -63,11 +63,15 @@ public:
     int IsMatch() override { return match; }
     GameFrameHooks* GetGameFrame() override { return frame; }
     PObject* GetMainGame() override { return mainGame; }
+    CGameInfo* GetGameInfo() override { return info; }
+    CardSceneHooks* GetCardScene() override { return scene; }
 
     int32_t chairs = 3;
     int match = 0;
     TestFrame* frame = nullptr;
     PObject* mainGame = nullptr;
+    CGameInfo* info = nullptr;
+    CardSceneHooks* scene = nullptr;
 };
 
 class TableScreenTest : public testing::Test {
