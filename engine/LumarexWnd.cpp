@@ -1,6 +1,7 @@
 #include "engine/LumarexWnd.h"
 
 #include <atomic>
+#include <cstdio>
 #include <map>
 #include <mutex>
 
@@ -9,6 +10,7 @@
 #include "engine/InputModule.h"
 #include "engine/MusicModule.h"
 #include "engine/ObjectModule.h"
+#include "engine/ObjectTree.h"
 #include "engine/PaintModule.h"
 #include "engine/ResourceModule.h"
 #include "platform/WindowMessages.h"
@@ -117,8 +119,29 @@ uint32_t CLumarexWnd::StartEngine(CGameBase* root, ResourceModule* resources) {
         }
         objectModule->InvalidateAll();
     }
+    OpenTestChannel();
     timerId_ = g_nextTimerId.fetch_add(1);
     return plat::SetTimer(window_, timerId_, 5, EngineTimerProc) != 0 ? timerId_ : 0;
+}
+
+void CLumarexWnd::OpenTestChannel() {
+    const std::string path = plat::TestInspectPath();
+    if (path.empty() || testChannel_) {
+        return;
+    }
+    testChannel_ = std::make_unique<plat::TestChannel>();
+    std::string error;
+    const bool open = testChannel_->Open(
+        path,
+        [this](const std::string& request) {
+            return AnswerTestRequest(
+                static_cast<ObjectModule*>(core_.FindModule(LUMAREX_MODULE_OBJECT)), request);
+        },
+        &error);
+    if (!open) {
+        std::fprintf(stderr, "test channel %s: %s\n", path.c_str(), error.c_str());
+        testChannel_.reset();
+    }
 }
 
 void CLumarexWnd::ResizeEngine() {
@@ -160,6 +183,7 @@ void CLumarexWnd::OnSize(uint32_t, int32_t width, int32_t height) {
 }
 
 void CLumarexWnd::OnDestroy() {
+    testChannel_.reset();
     core_.UnloadAll();
     root_ = nullptr;
     if (timerId_ != 0) {

@@ -7,12 +7,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/GameCore.h"
 #include "engine/InputModule.h"
 #include "engine/RasterSurface.h"
 #include "platform/Display.h"
 #include "platform/MessageQueue.h"
+#include "platform/TestChannel.h"
 
 namespace Lumarex {
 
@@ -78,6 +80,8 @@ protected:
 
 private:
     InputModule* Input();
+    // Serves the object tree on this thread when the environment asks.
+    void OpenTestChannel();
 
     plat::WindowHandle window_ = 0;
     CGameBase* root_ = nullptr;
@@ -86,6 +90,8 @@ private:
     int32_t viewHeight_ = 0;
     bool destroyed_ = false;
     GameCore core_;
+    // The object tree for tests, when DIGPIT_TEST_INSPECT names a socket.
+    std::unique_ptr<plat::TestChannel> testChannel_;
 };
 
 }  // namespace Lumarex

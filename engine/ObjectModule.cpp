@@ -323,6 +323,14 @@ void ObjectModule::ForgetObject(PObject* object) {
     objects_.erase(node->id);
 }
 
+void ObjectModule::ForEachObject(const std::function<void(PObject&)>& visit) const {
+    for (const auto& [id, node] : objects_) {
+        if (node->object != nullptr) {
+            visit(*node->object);
+        }
+    }
+}
+
 PObject* ObjectModule::GetObject(uint32_t id) {
     const auto it = objects_.find(id);
     return it == objects_.end() ? nullptr : it->second->object;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -121,6 +122,9 @@ public:
     // The destructor of an object that was deleted without DeleteObject
     // takes it out of the books.
     void ForgetObject(PObject* object);
+    // Every registered object in registration order (the test channel's
+    // object tree); `visit` must not register or delete objects.
+    void ForEachObject(const std::function<void(PObject&)>& visit) const;
 
 private:
     struct Node {

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "comm/LittleEndian.h"
 #include "comm/Log.h"
 #include "game/GameInfoEx.h"
 #include "game/GameSceneHooks.h"
+#include "game/HandMultiple.h"
+#include "game/HandResultLine.h"
 #include "qoFrameNT/FrameText.h"
 #include "qoFrameNT/GameWinApp.h"
 #include "table/CardUnits.h"
@@ -191,6 +194,14 @@ void CGameNotifyEx::OnHandOver(const NotifyData& data) {
     app->ClearPlaying();
     info->SetResultData(data.Bytes(), data.Length());
     app->ApplyGameResult(data.Bytes(), kResultDataSize);
+    // Written before the scene starts its next round from this state.
+    int32_t words[kResultDataWords];
+    for (int32_t i = 0; i < kResultDataWords; ++i) {
+        words[i] = ReadI32Le(data.Bytes() + 4 * size_t(i));
+    }
+    const std::string line =
+        FormatHandResultLine(++handsOver_, words, *info->GetTableInfo(), info->GetDoubleConfig());
+    WriteLogEntry(JORLOG_SITE(kLogInfo), "%s", line.c_str());
     if (DigPitSceneHooks* scene = Scene()) {
         scene->OnHandOver(data.Bytes(), data.Length());
     }

@@ -36,4 +36,6 @@ private:
     uint32_t PhaseAfterAuction(const CGameInfoEx& info) const;
     static CGameInfoEx* Info();
     static DigPitSceneHooks* Scene();
+
+    int32_t handsOver_ = 0;  // results received, for the per-hand log line
 };

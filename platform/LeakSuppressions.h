@@ -1,7 +1,8 @@
 // What the leak checker of a sanitizer build is not to report: the blocks
 // the desktop libraries keep for the process's life (fontconfig's parser
 // loses a few once per process; pango and GTK keep their font, type and
-// settings caches). Included by each file that uses those libraries, so
+// settings caches; the D-Bus connection SDL opens in the audio module for
+// the process's life loses its message buffer). Included by each file that uses those libraries, so
 // every program that links one of them has the list; the definitions are
 // weak, so several copies make one.
 #pragma once
@@ -21,6 +22,7 @@ extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions()
            "leak:libpango-1.0.so\n"
            "leak:libpangoft2-1.0.so\n"
            "leak:libgtk-3.so\n"
-           "leak:libgdk-3.so\n";
+           "leak:libgdk-3.so\n"
+           "leak:libdbus-1.so\n";
 }
 #endif

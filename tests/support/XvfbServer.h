@@ -151,6 +151,14 @@ public:
     // The top-level window with this title (UTF-8), 0 when none.
     Window FindWindow(const std::string& title) { return Find(DefaultRootWindow(display_), title); }
 
+    // Where the window's top-left corner is on the screen; false when it is
+    // not a window (any more).
+    bool WindowOrigin(Window window, int& x, int& y) {
+        Window child = 0;
+        return XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y,
+                                     &child) != 0;
+    }
+
     // What a window manager's close box sends.
     void RequestClose(Window window) {
         XEvent event{};

@@ -122,7 +122,7 @@ void DumeServer::OnRequest(ClientLink& link, const testpeers::ServerRequest& req
     RequestContext context{link, request};
     switch (id) {
         case kReqCheckVersion:
-            Answer(context, kCodeOk, Words({kServerMajorVersion, kServerMinorVersion}));
+            Answer(context, kCodeOk, Words({options_.majorVersion, options_.minorVersion}));
             break;
         case kReqWebConfig:
             if (request.data.size() != kWebConfigRequestSize) {

@@ -79,8 +79,6 @@ inline constexpr size_t kUserBriefSize = 120;
 inline constexpr size_t kEnterTableRecordSize = 1096;
 inline constexpr size_t kWebConfigSize = 1104;
 inline constexpr size_t kGameMessageHeadSize = 20;
-inline constexpr int32_t kServerMajorVersion = 3;
-inline constexpr int32_t kServerMinorVersion = 0;
 
 // The request head at the start of most bodies.
 struct RequestHead {

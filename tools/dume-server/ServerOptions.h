@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Version.h"
+
 struct ServerOptions {
     std::string settingsPath;    // empty: the built-in connection settings
     uint16_t port = 21250;       // the client's default game port; 0 picks a free one
@@ -12,6 +14,10 @@ struct ServerOptions {
     uint32_t botWaitMs = 10000;  // how long a chair stays empty before a bot takes it
     int32_t turnSeconds = 20;    // seconds of a turn
     std::string logPath;         // empty: standard output
+    // The version the server answers the version check with: the program's
+    // own, so the client built beside it is let in.
+    int32_t majorVersion = int32_t(plat::GetProgramVersion().major);
+    int32_t minorVersion = int32_t(plat::GetProgramVersion().minor);
 };
 
 // False with the reason in `error` when the arguments are not usable.

@@ -369,6 +369,12 @@ void ServerTable::Flush() {
         if (sawResult) {
             ++handsPlayed_;
             output_.Event("hand over table %d hands %d", settings_.tableNo, handsPlayed_);
+            // The settlement as the server made it, for runs that compare
+            // it with what every client read from the result.
+            const HandLog& hand = room_->LastHand();
+            output_.Event("result table %d hand %d: banker %d, bid %d, scores %d %d %d",
+                          settings_.tableNo, handsPlayed_, hand.banker, hand.bid, hand.scores[0],
+                          hand.scores[1], hand.scores[2]);
             AfterHand();
         } else {
             // No chair could own the pit: the same players get a new deal.

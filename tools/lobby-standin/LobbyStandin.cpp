@@ -5,16 +5,21 @@
 // logs every record and message it receives (enciphered records deciphered).
 //
 //   lobby-standin [--id N] [--log FILE] [--key-ini FILE] [--sign TEXT]
-//                 [--sign-user N] [--send KIND:FILE]...
+//                 [--sign-user N] [--send KIND:FILE]... [--seat-player NAME]
 //                 --command-line TEXT -- PROGRAM [ARG...]
 //
 // "{id}" in the command line becomes the stand-in's endpoint id. The client
-// gets the command line as its last argument. The stand-in ends when the
-// client has gone, with the client's exit status.
+// gets the command line as its last argument. `--seat-player` sends the start
+// data (kind 1) of the command line's room, table, chair and user, the
+// player called NAME, as a lobby would. The stand-in ends when the client has
+// gone, with the client's exit status; SIGINT or SIGTERM is passed on to the
+// client (which closes by its own rules) and the stand-in waits for it.
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,8 +32,11 @@
 #include "platform/Clock.h"
 #include "platform/ProcessEndpoint.h"
 #include "platform/ProcessLaunch.h"
+#include "platform/TextCodec.h"
+#include "qoFrameNT/HallCommandLine.h"
 #include "qoFrameNT/LobbyChannel.h"
 #include "qoFrameNT/LobbyRecords.h"
+#include "tools/lobby-standin/StandinStartData.h"
 
 namespace {
 
@@ -46,9 +54,20 @@ struct Options {
     std::vector<Record> records;  // to the main window after its announcement
     std::string commandLine;
     std::vector<std::string> program;
+    std::string seatPlayer;  // UTF-8; empty: no start data of our own
 };
 
 FILE* g_log = stderr;
+volatile sig_atomic_t g_closeAsked = 0;
+
+void OnCloseSignal(int) {
+    g_closeAsked = 1;
+}
+
+// The client's default port, for a command line that names none.
+constexpr int32_t kDefaultGamePort = 21250;
+constexpr uint32_t kStartDataKind = 1;
+constexpr int32_t kSeatSilver = 5000;
 
 void Log(const char* format, const std::string& text) {
     std::fprintf(g_log, "%u ", plat::TickCount());
@@ -102,6 +121,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
                 return false;
             }
             options.records.push_back(record);
+        } else if (arg == "--seat-player") {
+            options.seatPlayer = value();
         } else if (arg == "--command-line") {
             options.commandLine = value();
         } else {
@@ -116,6 +137,22 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
     size_t at;
     while ((at = options.commandLine.find("{id}")) != std::string::npos) {
         options.commandLine.replace(at, 4, std::to_string(options.id));
+    }
+    if (!options.seatPlayer.empty()) {
+        const auto line = ParseHallCommandLine(options.commandLine, kDefaultGamePort);
+        if (!line) {
+            error = "--seat-player needs a command line of at least 9 fields";
+            return false;
+        }
+        StandinSeat seat;
+        seat.roomId = line->roomId;
+        seat.tableNo = line->tableNo;
+        seat.chairNo = line->chairNo;
+        seat.userId = line->userId;
+        seat.roomOptions = line->roomOptions.value_or(0);
+        seat.playerName = plat::Utf8ToGbk(options.seatPlayer);
+        seat.silver = kSeatSilver;
+        options.records.push_back(Record{kStartDataKind, BuildStandinStartData(seat)});
     }
     return true;
 }
@@ -144,6 +181,7 @@ public:
         }
         Log("client connected, pid %s", std::to_string(connection_->PeerProcessId()));
         for (;;) {
+            PassOnClose();
             pollfd entry{connection_->Descriptor(), POLLIN, 0};
             poll(&entry, 1, 200);
             plat::EndpointFrame frame;
@@ -160,9 +198,21 @@ public:
     }
 
 private:
+    // A close asked of the lobby goes to the client once; the client's own
+    // close rules then end it and the channel.
+    void PassOnClose() {
+        if (g_closeAsked != 0 && !closePassed_) {
+            closePassed_ = true;
+            Log("%s", "close asked: passed on to the client");
+            kill(child_, SIGTERM);
+        }
+    }
+
     int Finish() {
         int status = 0;
-        waitpid(child_, &status, 0);
+        while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+            PassOnClose();
+        }
         const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         Log("client exited %s", std::to_string(code));
         return code;
@@ -235,6 +285,7 @@ private:
     std::unique_ptr<plat::EndpointConnection> connection_;
     int32_t child_ = 0;
     bool sent_ = false;
+    bool closePassed_ = false;
 };
 
 }  // namespace
@@ -257,6 +308,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lobby-standin: %s\n", error.c_str());
         return 2;
     }
+    struct sigaction action {};
+    action.sa_handler = OnCloseSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
     Standin standin(options);
     return standin.Run();
 }

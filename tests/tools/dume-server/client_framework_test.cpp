@@ -57,6 +57,9 @@ protected:
     ServerRunner server{[] {
         ServerOptions options;
         options.botWaitMs = 600000;
+        // The test application's version.
+        options.majorVersion = 3;
+        options.minorVersion = 0;
         return options;
     }()};
     fixture::TestApp app;

@@ -9,6 +9,7 @@
 
 #include "comm/ConnectionSettings.h"
 #include "platform/Socket.h"
+#include "platform/Version.h"
 #include "support/TempDir.h"
 #include "tests/tools/dume-server/ScriptedClient.h"
 #include "tests/tools/dume-server/ServerRunner.h"
@@ -64,8 +65,9 @@ TEST(DumeServer, AnswersTheVersionCheckAndTheWebConfiguration) {
     ASSERT_TRUE(version.ok);
     EXPECT_EQ(version.code, 10u);
     ASSERT_EQ(version.data.size(), 8u);
-    EXPECT_EQ(Word(version.data, 0), 3);
-    EXPECT_EQ(Word(version.data, 1), 0);
+    // The program's own version, so the client built beside it is let in.
+    EXPECT_EQ(Word(version.data, 0), plat::GetProgramVersion().major);
+    EXPECT_EQ(Word(version.data, 1), plat::GetProgramVersion().minor);
 
     std::vector<uint8_t> web(40, 0);
     SetWord(web, 0, 1001);

@@ -1,0 +1,61 @@
+#include "tools/lobby-standin/StandinStartData.h"
+
+#include "qoFrameNT/GameRecords.h"
+#include "qoFrameNT/GameWinApp.h"
+
+namespace {
+
+// Room part fields the client reads.
+constexpr size_t kRoomId = 0;
+constexpr size_t kRoomValue12 = 12;
+constexpr size_t kRoomOptions = 16;
+constexpr size_t kAreaName = 20;
+constexpr size_t kRoomName = 212;
+constexpr size_t kRoomHasLevelList = 320;
+constexpr size_t kNameWidth = 64;
+// Table part (at kStartDataTableOffset).
+constexpr size_t kTableNo = 0;
+constexpr size_t kTablePlayers = 8;
+// Player record.
+constexpr size_t kUserId = 0;
+constexpr size_t kUserFlags = 4;
+constexpr size_t kUserName = 20;
+constexpr size_t kUserSilver = 80;
+constexpr size_t kUserScore = 104;
+constexpr size_t kUserTable = 140;
+constexpr size_t kUserChair = 144;
+constexpr uint32_t kMemberFlag = 0x1;
+
+}  // namespace
+
+std::vector<uint8_t> BuildStandinStartData(const StandinSeat& seat) {
+    _tagROOM_DATA room;
+    room.SetI32(kRoomId, seat.roomId);
+    room.SetI32(kRoomValue12, 12);
+    room.SetU32(kRoomOptions, seat.roomOptions);
+    room.SetText(kAreaName, kNameWidth, "本机");
+    room.SetText(kRoomName, kNameWidth, "本机练习房");
+    room.SetI32(kRoomHasLevelList, 1);
+
+    _tagTABLE_DATA table;
+    table.SetI32(kTableNo, seat.tableNo);
+    table.SetI32(kTablePlayers, 1);
+
+    _tagUSER_DATA user;
+    user.SetI32(kUserId, seat.userId);
+    user.SetU32(kUserFlags, kMemberFlag);
+    user.SetText(kUserName, kUserNameWidth, seat.playerName);
+    user.SetI32(kUserSilver, seat.silver);
+    user.SetI32(kUserScore, seat.score);
+    user.SetI32(kUserTable, seat.tableNo);
+    user.SetI32(kUserChair, seat.chairNo);
+
+    std::vector<uint8_t> data(room.Data(), room.Data() + _tagROOM_DATA::kSize);
+    data.insert(data.end(), table.Data(), table.Data() + _tagTABLE_DATA::kSize);
+    data.insert(data.end(), user.Data(), user.Data() + _tagUSER_DATA::kSize);
+    std::vector<uint8_t> levels(kLevelListSize, 0);
+    const std::string names = "新手|入门|熟练|高手|大师";
+    std::copy(names.begin(), names.end(), levels.begin());
+    data.insert(data.end(), levels.begin(), levels.end());
+    return data;
+}

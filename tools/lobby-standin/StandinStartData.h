@@ -1,0 +1,23 @@
+// The start data a lobby sends the client once its main window is up (kind
+// 1): the room, the table and the player the command line seats, built here
+// so a local run needs no record prepared by hand.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct StandinSeat {
+    int32_t roomId = 0;
+    int32_t tableNo = 0;
+    int32_t chairNo = 0;
+    int32_t userId = 0;
+    uint32_t roomOptions = 0;  // option word A
+    std::string playerName;    // GBK
+    int32_t silver = 0;
+    int32_t score = 0;
+};
+
+// The record: room part, table part with the one player, the player record,
+// the level list. No lookers and no room list.
+std::vector<uint8_t> BuildStandinStartData(const StandinSeat& seat);
