@@ -185,6 +185,15 @@ public:
     virtual PObject* GetSystemBoard();
     virtual void ShowSystemNote(bool on);
     virtual PlaneObject* CreateOutline(PObject* object);
+    // A message box sized to its text (line feeds end lines), with an OK
+    // and a cancel button for the events given (null: none) and a countdown
+    // when seconds is above 0, centred and fading in; answers the low 32
+    // bits of its fade's event id, 0 when no box was made. The details box:
+    // objects, running events, block-pool bytes and frame rate, once. Both
+    // are the widget library's dialog boxes (engine/DialogBoxFactory.h).
+    virtual int MessageBox(const char* text, const GameEvent* okEvent,
+                           const GameEvent* cancelEvent, int32_t countdownSeconds);
+    virtual void ShowSystemDetails();
 
     // The core's run lock, for code that runs outside an engine frame.
     void LockCore();

@@ -25,6 +25,7 @@
 #include "qoFrameNT/LobbyChannel.h"
 #include "qoFrameNT/LobbyRecords.h"
 #include "qoFrameNT/WebQuery.h"
+#include "widgets/QoDialogBox.h"
 
 namespace {
 
@@ -95,6 +96,8 @@ bool CGameFrameWnd::CreateFrameWindow(const std::string& title, const plat::Disp
 }
 
 bool CGameFrameWnd::StartFrameEngine(FrameRootObject* root) {
+    // The facade's message boxes are the widgets' dialog boxes.
+    Lumarex::RegisterDialogBoxFactory();
     if (root == nullptr || StartEngine(root, nullptr) == 0) {
         return false;
     }

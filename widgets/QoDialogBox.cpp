@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/DialogBoxFactory.h"
 #include "engine/InputState.h"
 #include "widgets/WidgetSupport.h"
 
@@ -11,7 +12,25 @@ namespace {
 
 constexpr int32_t kMaxCountdown = 99;
 
+DialogBoxParts MakeDialogBox(CClassSenior& owner, int32_t width, int32_t height,
+                             const GameEvent* okEvent, const GameEvent* cancelEvent,
+                             int32_t seconds) {
+    auto* box = new CQoDialogBox();
+    owner.AddObject(box);
+    if (!box->IsAttached()) {
+        delete box;
+        return {};
+    }
+    box->Create(width, height, okEvent, cancelEvent, seconds);
+    return DialogBoxParts{box, box->GetPlane(), box->GetOkButton(), box->GetCancelButton(),
+                          box->GetCountdownPlane()};
+}
+
 }  // namespace
+
+void RegisterDialogBoxFactory() {
+    SetDialogBoxFactory(MakeDialogBox);
+}
 
 void CQoDialogBox::Create(int32_t width, int32_t height, const GameEvent* okEvent,
                           const GameEvent* cancelEvent, int32_t seconds) {

@@ -54,4 +54,9 @@ private:
     bool closing_ = false;
 };
 
+// Lets the engine's facade build its message and details boxes as these
+// dialog boxes (engine/DialogBoxFactory.h). Programs call it before they
+// start the engine; calling it again changes nothing.
+void RegisterDialogBoxFactory();
+
 }  // namespace Lumarex

@@ -4,6 +4,7 @@
 
 #include "engine/ResourceModule.h"
 #include "platform/MessageQueue.h"
+#include "widgets/QoDialogBox.h"
 
 namespace demo {
 
@@ -20,6 +21,7 @@ bool DemoWindow::Open(int32_t width, int32_t height, const std::string& skinFold
         resources->LoadPack((skinFolder + "/" + pack).c_str());
     }
     scene_ = new DemoScene(moving);
+    Lumarex::RegisterDialogBoxFactory();
     return StartEngine(scene_, resources) != 0;
 }
 
