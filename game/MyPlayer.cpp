@@ -57,6 +57,11 @@ bool CMyPlayer::IsBankerKnown() {
 }
 
 bool CMyPlayer::IsLargeMode() {
+    // The game application keeps the flag the scene sets at its layout;
+    // without one the game area's width says the same.
+    if (auto* app = dynamic_cast<DigPitAppHooks*>(GetApp())) {
+        return app->IsLargeMode();
+    }
     return IsLargeModeWidth(GameArea().w);
 }
 

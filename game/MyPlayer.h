@@ -82,8 +82,8 @@ public:
 
 protected:
     // What the board asks of the game: the game information, whether the
-    // banker is known (the scene's flag) and large mode (the game area
-    // wider than 1400 px).
+    // banker is known (the scene's flag) and large mode (the application's
+    // flag; the game area wider than 1400 px without a game application).
     CGameInfoEx* GameInfo();
     virtual bool IsBankerKnown();
     virtual bool IsLargeMode();

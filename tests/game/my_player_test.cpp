@@ -313,3 +313,50 @@ TEST_F(MyPlayerTest, ClearingTheSeatHidesEverything) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every picture the table screen's and the dig-pit's cards and boards name
+// comes from the skin with the frames they index.
+TEST_F(MyPlayerTest, TheSkinHoldsEveryPictureOfTheCardsAndBoards) {
+    const struct {
+        const char* name;
+        int32_t frames;
+    } pictures[] = {
+        {"牌正面50x68", 54},
+        {"牌正面71x96", 54},
+        {"牌正面82x110", 54},
+        {"牌正面98x132", 54},
+        {"牌背面50x68", 1},
+        {"牌背面71x96", 1},
+        {"牌背面82x110", 1},
+        {"牌背面98x132", 1},
+        {"cardmark", 1},
+        {kPlatePicture, 3},
+        {"Player_MatchScore", 2},
+        {"digit_restcard", 10},
+        {"word_zhang", 1},
+        {"bit_Duan", 10},
+        {"animation_AutoPlay", 1},
+        {"animation_Offline", 1},
+        {"animation_Ready", 1},
+        {"放大版_animation_Ready", 1},
+        {"放大版_数字_牌数", 10},
+        {"放大版_word_zhang", 1},
+        {"ScoreDigit", 10},
+        {"ScoreDigitMatch", 10},
+        {"ScoreUnite", 1},
+        {"ScoreUniteMatch", 1},
+        {"铲子", 1},
+        {"铲子_黑挖", 1},
+        {"加倍图标", 1},
+        {"超级加倍图标", 1},
+    };
+    for (const auto& p : pictures) {
+        const PictureInfo info = mainGame->GetPicture(p.name, 0);
+        ASSERT_NE(info.record, nullptr) << p.name;
+        EXPECT_GE(info.record->frameCount, p.frames) << p.name;
+    }
+}
+
+}  // namespace

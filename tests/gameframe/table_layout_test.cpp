@@ -1,23 +1,26 @@
-// The table laid out from the card and board arithmetic with the skin's own
-// pictures on the hosted engine: three boards, a dealt hand of seventeen
-// cards, the two side hands face down and a thrown row. Every board and card
-// lands inside the game area, the own hand is centred above its board, the
-// side hands stand beside their boards and the composed frame is written as
+// A table laid out by the card sprites and player boards themselves with the
+// skin's own pictures on the hosted engine: the felt and halo, three seated
+// boards, a hand of seventeen cards dealt from one shuffled pack, the two
+// side hands face down and a thrown pair. Every board and card lands inside
+// the game area, the own hand is centred above its board, the side hands
+// stand beside their boards and the composed frame is written as
 // table_layout.png beside the test for a look.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/BITObject.h"
 #include "engine/PaintModule.h"
-#include "gameframe/CardGeometry.h"
 #include "gameframe/FrameMetrics.h"
-#include "gameframe/PlayerBoardGeometry.h"
-#include "gameframe/SeatView.h"
-#include "support/HostedEngine.h"
+#include "gameframe/GameCard.h"
+#include "gameframe/GamePlayer.h"
+#include "gameframe/TableScreenFixture.h"
 #include "support/PictureFiles.h"
 
 using namespace Lumarex;
@@ -26,31 +29,39 @@ namespace {
 
 constexpr int32_t kWidth = 1280;
 constexpr int32_t kHeight = 720;
+constexpr int32_t kHandSize = 17;
 
-std::string Pack(const char* file) {
-    return std::string(DIGPIT_TEST_PROGRAM_DIR) + "/skins/" + file;
-}
-
-class TableLayoutTest : public testing::Test {
+class TableLayoutTest : public table_fixture::TableScreenTest {
 protected:
-    void SetUp() override {
-        ASSERT_GT(engine.Resources().LoadPack(Pack("frame.qor").c_str()), 0u);
-        ASSERT_GT(engine.Resources().LoadPack(Pack("common.qor").c_str()), 0u);
-    }
+    TableLayoutTest() : TableScreenTest(kWidth, kHeight) {}
+
     PictureInfo Picture(const char* name, int32_t frame = 0) {
         PictureInfo info;
         engine.Paint().GetImageInfo(info, name, frame);
         EXPECT_NE(info.record, nullptr) << name;
         return info;
     }
-    BITObject* Place(const char* name, int32_t frame, IntPoint centre, double z, double angle = 0) {
+    BITObject* Place(const char* name, int32_t frame, int32_t x, int32_t y, double z) {
         BITObject* object = engine.Objects().CreateBITObject(Picture(name, frame), nullptr);
-        object->MoveTo(centre.x, centre.y);
+        object->MoveTo(x, y);
         object->SetZ(z);
-        object->SetAngle(angle);
         object->Show();
         object->Update();
         return object;
+    }
+    CGameCard* Card(int32_t view, int32_t state, int32_t position, int32_t count, int32_t id) {
+        auto* card = new CGameCard();
+        mainGame->AddObject(card);
+        card->SelectSizeClass();
+        card->ResetCard();
+        card->SetState(state);
+        card->SetOwnerChair(view);
+        card->SetOwnerView(view);
+        card->SetHandIndex(position);
+        card->SetHandCount(count);
+        card->SetCardId(id);
+        card->SetFaceShown(id >= 0);
+        return card;
     }
     // The object's box on the screen, its turn taken into account.
     static plat::DisplayRect Box(PObject* o) {
@@ -64,8 +75,6 @@ protected:
         return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
                inner.bottom <= outer.bottom;
     }
-
-    testing_support::HostedEngine engine{kWidth, kHeight};
 };
 
 }  // namespace
@@ -74,79 +83,69 @@ TEST_F(TableLayoutTest, ThreeBoardsAndADealtHandFitTheGameArea) {
     const auto layout = ComputeFrameLayout({kWidth, kHeight, 282, 282, true, 8});
     ASSERT_TRUE(layout);
     const plat::DisplayRect game = layout->mainGame;
+    SetGameArea(game.left, game.top, game.Width(), game.Height());
     const CardArea area{game.left, game.top, game.Width(), game.Height()};
 
     // The felt and the halo under everything.
     const PictureInfo felt = Picture("TablePatten");
     for (int32_t y = 0; y < kHeight; y += felt.srcHeight) {
         for (int32_t x = 0; x < kWidth; x += felt.srcWidth) {
-            Place("TablePatten", 0, {x + felt.srcWidth / 2, y + felt.srcHeight / 2}, -2000);
+            Place("TablePatten", 0, x + felt.srcWidth / 2, y + felt.srcHeight / 2, -2000);
         }
     }
     const plat::DisplayRect halo = HaloSquare(game);
     BITObject* haloObject =
-        Place("TableHalo", 0, {halo.left + halo.Width() / 2, halo.top + halo.Height() / 2}, -1999);
+        Place("TableHalo", 0, halo.left + halo.Width() / 2, halo.top + halo.Height() / 2, -1999);
     haloObject->ScaleTo(halo.Width(), halo.Height());
     haloObject->Update();
 
-    const PictureInfo plate = Picture("PlayerBoardSmall");
-    std::vector<BITObject*> boards;
+    const char* const names[] = {"东风快递", "左邻", "右舍"};
+    std::vector<CGamePlayer*> boards;
     for (int32_t view = 0; view < 3; ++view) {
-        const auto place = PlayerBoardPlace(view, 3, area, plate.srcHeight);
-        ASSERT_TRUE(place) << view;
-        boards.push_back(Place("PlayerBoardSmall", view == 1 ? 1 : 0, place->centre, 1000,
-                               place->angle.value_or(0)));
-        boards.back()->MakeTopLayer();  // plates lie over the cards, as the boards keep them
-        boards.back()->Update();
+        Seat(view, 1000 + view, names[view], 0);
+        auto* board = new CGamePlayer();
+        mainGame->AddObject(board);
+        board->DrawNameBoard(view);
+        board->SetChair(view);
+        board->LayoutBoard();
+        boards.push_back(board);
     }
+    boards[1]->SetMarkObject(1);  // the left seat is on turn
 
-    CardPlaceInput in;
-    in.area = area;
-    in.sizeClass = SelectCardSizeClass(area.w);
-    const CardPictureNames& names = CardPictures(in.sizeClass);
-    const PictureInfo own = Picture(names.ownBack);
-    const PictureInfo side = Picture(names.sideBack);
-    in.ownWidth = own.srcWidth;
-    in.ownHeight = own.srcHeight;
-    in.sideWidth = side.srcWidth;
-    in.sideHeight = side.srcHeight;
-    in.players = 3;
-    in.count = 17;
-    const int32_t hand[17] = {2, 15, 28, 3, 16, 42, 5, 18, 31, 44, 8, 21, 47, 11, 24, 52, 53};
-    std::vector<BITObject*> cards[3];
+    // One pack of 52 (no jokers), shuffled from a fixed seed.
+    std::vector<int32_t> pack(52);
+    std::iota(pack.begin(), pack.end(), 0);
+    std::shuffle(pack.begin(), pack.end(), std::mt19937(20250514));
+    std::vector<int32_t> hand(pack.begin(), pack.begin() + kHandSize);
+    std::sort(hand.begin(), hand.end(), [](int32_t a, int32_t b) { return a % 13 < b % 13; });
+
+    std::vector<CGameCard*> cards[3];
     for (int32_t view = 0; view < 3; ++view) {
-        for (int32_t p = 0; p < 17; ++p) {
-            CardLookInput look{in, kCardInHand, view == 0 ? hand[p] : -1};
-            look.place.view = view;
-            look.place.position = p;
-            look.place.faceShown = view == 0;
-            look.place.raised = view == 0 && p == 6;
-            look.place.bodyHeight = view == 0 ? own.srcHeight : side.srcHeight;
-            const CardLook l = ComputeCardLook(look);
-            ASSERT_TRUE(l.visible);
-            cards[view].push_back(Place(l.picture, l.frame, l.target, l.z, l.angle));
+        for (int32_t p = 0; p < kHandSize; ++p) {
+            CGameCard* card = Card(view, kCardInHand, p, kHandSize, view == 0 ? hand[p] : -1);
+            card->SetRaised(view == 0 && p == 6);
+            card->ApplySkin();
+            cards[view].push_back(card);
         }
     }
     // The left seat has just thrown a pair.
     for (int32_t p = 0; p < 2; ++p) {
-        CardLookInput look{in, kCardThrown, 9 + 13 * p};
-        look.place.view = 1;
-        look.place.position = p;
-        look.place.count = 2;
-        const CardLook l = ComputeCardLook(look);
-        Place(l.picture, l.frame, l.target, l.z);
+        Card(1, kCardThrown, p, 2, pack[kHandSize + p])->ApplySkin();
+    }
+    for (int32_t view = 0; view < 3; ++view) {
+        boards[view]->SetRestCardCount(kHandSize);
     }
     engine.Render();
 
     // The left plate stands half its height less one pixel from the area's
     // edge, so it may touch the border by that pixel.
     const plat::DisplayRect screen{0, 0, kWidth, kHeight};
-    for (BITObject* board : boards) {
+    for (CGamePlayer* board : boards) {
         EXPECT_TRUE(Inside(screen, Box(board)));
         EXPECT_GE(Box(board).left, game.left - 1);
     }
     for (int32_t view = 0; view < 3; ++view) {
-        for (BITObject* card : cards[view]) {
+        for (CGameCard* card : cards[view]) {
             EXPECT_TRUE(Inside(game, Box(card))) << "view " << view;
         }
     }
