@@ -152,7 +152,7 @@ const P kTableRows[] = {
     {C, "牌背面71x96", PaintCardBack, 71, 96, 1},
     {C, "牌背面82x110", PaintCardBack, 82, 110, 1},
     {C, "牌背面98x132", PaintCardBack, 98, 132, 1},
-    {C, "cardmark", PaintCardMark, 20, 20, 1, "底"},
+    {C, "cardmark", PaintCardMark, 18, 18, 1, "底"},
     {C, "牌角", PaintCardBack, 24, 32, 1},
     {C, "PlayerBoardSmall", PaintNameplate, 160, 60, 3},
     {C, "Player_MatchScore", PaintBlankButton, 120, 20, 2, "", kBlue},
