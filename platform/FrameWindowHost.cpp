@@ -39,6 +39,10 @@ void DisplayFrameHost::Flash(bool on) {
     Display().FlashWindow(window_, on);
 }
 
+bool DisplayFrameHost::HasFocus() const {
+    return Display().GetFocus() == window_;
+}
+
 DisplayPoint DisplayFrameHost::PointerPosition() const {
     return Display().GetPointerPosition();
 }

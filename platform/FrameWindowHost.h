@@ -23,6 +23,8 @@ public:
     virtual void Minimize() = 0;
     virtual void Raise() = 0;
     virtual void Flash(bool on) = 0;
+    // Whether the window has the keyboard focus (is the one the user works in).
+    virtual bool HasFocus() const = 0;
     // The pointer in screen coordinates.
     virtual DisplayPoint PointerPosition() const = 0;
     // Posts the close request to the window; false when it is gone.
@@ -42,6 +44,7 @@ public:
     void Minimize() override;
     void Raise() override;
     void Flash(bool on) override;
+    bool HasFocus() const override;
     DisplayPoint PointerPosition() const override;
     bool RequestClose() override;
 

@@ -246,7 +246,7 @@ void CGameFrameWnd::OnClose() {
 
 bool CGameFrameWnd::CloseRulesAllow() {
     CGameWinApp* app = GetGameWinApp();
-    if (app == nullptr) {
+    if (app == nullptr || tableLeft_) {
         return true;
     }
     CGameConnect* connect = app->GetGameConnect();

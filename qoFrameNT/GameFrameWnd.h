@@ -77,6 +77,9 @@ public:
     void SetAutoClose(bool on) { autoClose_ = on; }
     bool GetAutoClose() const { return autoClose_; }
     uint32_t LastNotifyTime() const { return lastNotifyTime_; }
+    // The table screen has left the table (the leave request went out and
+    // the lobby was told): the next close lets the window go without asking.
+    void SetTableLeft() { tableLeft_ = true; }
     bool IsTimerRunning(uint64_t timer) const;
 
 protected:
@@ -102,4 +105,5 @@ private:
     bool timers_[6] = {};
     uint32_t lastNotifyTime_ = 0;
     bool autoClose_ = true;
+    bool tableLeft_ = false;
 };

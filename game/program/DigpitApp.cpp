@@ -1,5 +1,7 @@
 #include "game/program/DigpitApp.h"
 
+#include "game/MyGameFrame.h"
+
 #include "platform/Version.h"
 #include "qoFrameNT/GameFrameWnd.h"
 
@@ -13,5 +15,15 @@ DigpitApp::~DigpitApp() {
 }
 
 FrameRootObject* DigpitApp::CreateGameFrame() {
-    return new StubRootScene();
+    return new CMyGameFrame();
+}
+
+Lumarex::PObject* DigpitApp::GetMainGame() {
+    auto* frame = dynamic_cast<Lumarex::CQoGameFrame*>(GetGameFrame());
+    return frame != nullptr ? frame->GetMainGame() : nullptr;
+}
+
+Lumarex::PObject* DigpitApp::GetSubSystem() {
+    auto* frame = dynamic_cast<Lumarex::CQoGameFrame*>(GetGameFrame());
+    return frame != nullptr ? frame->GetSubSystem() : nullptr;
 }

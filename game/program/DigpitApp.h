@@ -1,9 +1,9 @@
 // The program's application until the game's own layer exists: the
-// card-game application with its connection, notification receiver, game
-// info and the stub root scene.
+// card-game application with its connection, notification receiver and game
+// info; its root object is the dig-pit game's frame.
 #pragma once
 
-#include "game/program/StubRootScene.h"
+#include "game/program/StubGameInfo.h"
 #include "qoFrameNT/GameConnect.h"
 #include "qoFrameNT/GameNotify.h"
 #include "qoFrameNT/GameWinApp.h"
@@ -22,6 +22,9 @@ public:
     CGameNotify* GetGameNotify() override { return &notify_; }
     CGameInfo* GetGameInfo() override { return &info_; }
     FrameRootObject* CreateGameFrame() override;
+    // The frame's children.
+    Lumarex::PObject* GetMainGame() override;
+    Lumarex::PObject* GetSubSystem() override;
 
 private:
     CSKGameConnect connect_;

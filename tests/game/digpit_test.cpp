@@ -8,10 +8,12 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 
 #include "comm/LittleEndian.h"
+#include "engine/PngDump.h"
 #include "platform/Clock.h"
 #include "platform/ProcessLaunch.h"
 #include "platform/Thread.h"
@@ -74,6 +76,8 @@ protected:
         dir.Write("dume.ini", "[Test]\r\nNetStatsPeriod=1\r\n");
         const std::vector<uint8_t> start = fixture::DefaultStartData().Bytes();
         dir.Write("start.bin", std::string(start.begin(), start.end()));
+        // The skin the build generated, beside the program as it is installed.
+        std::filesystem::create_directory_symlink(DIGPIT_SKIN_DIR, dir.path() + "/skins");
     }
 
     void TearDown() override {
@@ -196,8 +200,9 @@ TEST_F(DigpitTest, StartsEntersTheTableAndClosesOnRequest) {
     EXPECT_NE(ClientLog().find("main window created"), std::string::npos);
 }
 
-// The same run on a virtual X server: a real window shows the table's felt,
-// and the window manager's close box ends the client by its close rules.
+// The same run on a virtual X server: a real window shows the table's felt
+// in the game area under the frame's skin, and the window manager's close
+// box ends the client by its close rules.
 TEST_F(DigpitTest, OnAnXServerTheWindowShowsAndItsCloseBoxEndsTheClient) {
     ASSERT_TRUE(testsupport::StartXvfb());
     unsetenv("DIGPIT_DISPLAY");
@@ -208,18 +213,35 @@ TEST_F(DigpitTest, OnAnXServerTheWindowShowsAndItsCloseBoxEndsTheClient) {
     ASSERT_TRUE(user.Ok());
     Window window = 0;
     std::vector<uint32_t> pixels;
+    // The felt is green: its green channel well above red and blue.
+    auto felt = [](uint32_t rgb) {
+        const int r = int(rgb >> 16) & 0xFF, g = int(rgb >> 8) & 0xFF, b = int(rgb) & 0xFF;
+        return g > r + 20 && g > b + 10;
+    };
     const uint32_t begin = plat::TickCount();
     while (plat::TickCount() - begin < 20000) {
         window = user.FindWindow("dume");
         pixels = user.Grab(640, 900, 1, 1);
-        if (window != 0 && pixels.size() == 1 && pixels[0] == 0x1F6B2E) {
+        if (window != 0 && pixels.size() == 1 && felt(pixels[0])) {
             break;
         }
         plat::SleepMs(50);
     }
     ASSERT_NE(window, 0u);
     ASSERT_EQ(pixels.size(), 1u);
-    EXPECT_EQ(pixels[0], 0x1F6B2Eu);
+    EXPECT_TRUE(felt(pixels[0])) << std::hex << pixels[0];
+    // The frame's skin: the top bar is no felt, and the screen is kept as
+    // digpit_frame.png beside the test for a look.
+    plat::SleepMs(300);
+    const std::vector<uint32_t> screen = user.Grab(0, 0, 1280, 1024);
+    ASSERT_EQ(screen.size(), 1280u * 1024u);
+    EXPECT_FALSE(felt(screen[10 * 1280 + 640]));
+    std::vector<uint32_t> bgra(screen.size());
+    for (size_t i = 0; i < screen.size(); ++i) {
+        bgra[i] = screen[i] | 0xFF000000u;
+    }
+    fixtures::WritePng("digpit_frame.png", reinterpret_cast<const uint8_t*>(bgra.data()), 1280,
+                       1024);
     ASSERT_TRUE(server.WaitForRequests(3, 20000));
     user.RequestClose(window);
     ASSERT_TRUE(WaitForLine("standin.log", "client exited", 30000));

@@ -1,0 +1,71 @@
+#include "game/MyGameFrame.h"
+
+#include <algorithm>
+
+#include "engine/ObjectModule.h"
+#include "platform/Paths.h"
+#include "qoFrameNT/GameRecords.h"
+#include "qoFrameNT/GameWinApp.h"
+
+using namespace Lumarex;
+
+plat::DisplayPoint PlaceUserCard(const UserCardPlaceInput& in) {
+    const int32_t w = in.cardWidth, h = in.cardHeight, m = in.plateHeight;
+    int32_t x = in.x + w / 2;
+    int32_t y = in.y + h / 2;
+    y = std::min(y, in.area.bottom - h / 2 - m + 10);
+    y = std::max(y, in.area.top + h / 2 + m);
+    x = std::max(x, in.area.left + w / 2 + m - 6);
+    x = std::min(x, in.area.right - w / 2 - m + 8);
+    return {x, y};
+}
+
+void CMyGameFrame::GetSkinPacks() {
+    const std::string folder = plat::ProgramFolder();
+    for (const char* pack : kDigpitSkinPacks) {
+        // A missing pack is the loader's to log; the frame goes on without it.
+        LoadResourcePack(plat::JoinPath(folder, plat::NormalizePath(pack)).c_str());
+    }
+}
+
+void CMyGameFrame::CreateGameWidgets() {
+    AttachSubSystem(CreateSubSystem());
+    SetSystemAreaWidths(GetSystemAreaWidth());
+    AttachMainGame(CreateMainGame());
+    FoldDividerOnNarrowWorkArea();
+    Layout();
+}
+
+void CMyGameFrame::ShowUserCardOfPlayer(int32_t userId, int32_t x, int32_t y) {
+    CGameWinApp* app = GetGameWinApp();
+    const _tagUSER_DATA* user = app != nullptr ? app->FindUserRecord(userId) : nullptr;
+    if (user == nullptr) {
+        selectedUser_ = -1;
+        selectedClothes_ = -1;
+        if (userCard_ != nullptr) {
+            userCard_->Hide();
+            userCard_->Update();
+        }
+        return;
+    }
+    selectedUser_ = userId;
+    selectedClothes_ = user->characterId();
+    if (userCard_ == nullptr) {
+        return;
+    }
+    UserCardPlaceInput in;
+    in.area = GameArea();
+    in.x = x;
+    in.y = y;
+    in.cardWidth = int32_t(userCard_->GetWidth());
+    in.cardHeight = int32_t(userCard_->GetHeight());
+    in.plateHeight = GetPicture("PlayerBoardSmall").srcHeight;
+    const plat::DisplayPoint at = PlaceUserCard(in);
+    userCard_->MoveTo(at.x, at.y);
+    userCard_->SetZ(kUserCardDepth);
+    userCard_->SetAlpha(0);
+    userCard_->Show();
+    userCard_->Update();
+    StopObjectEvents(userCard_->GetId());
+    AnimFadeTo(userCard_, 0.2, 1.0, 0, nullptr);
+}

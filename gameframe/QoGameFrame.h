@@ -1,0 +1,190 @@
+// The table screen's root object: the window's skin (top bar with the title
+// and caption buttons, borders, the table's felt, halo and corners), the two
+// children it lays out side by side (the main game "MainGame" and the system
+// area "SubSystem") with the divider bar between them, the borderless
+// window's fitting to the work area, its title-bar drag, the boards the
+// application asks for, the quit and leave rules, and the auto-play notice.
+// The game derives its own frame from it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "gameframe/FrameEvents.h"
+#include "gameframe/FrameMetrics.h"
+#include "platform/FrameWindowHost.h"
+#include "qoFrameNT/FrameRootObject.h"
+#include "widgets/WynSplitterBar.h"
+
+namespace Lumarex {
+
+class BITObject;
+class CQoStandButton;
+class PlaneObject;
+
+// The engine properties the frame writes for the system area.
+enum : uint32_t {
+    kPropTabRowHeight = 50007,
+    kPropHeaderRowHeight = 50008,
+    kPropUserRowHeight = 50009,
+    kPropColumnWidth = 50010,
+    kPropScrollSkinHeight = 50011,
+    kPropBoardSerial = 50012,
+    kPropOwnNameColour = 50013,
+    kPropOtherNameColour = 50014,
+};
+
+// The fill of a skin plane whose picture is missing (red 34, green 177, blue 76).
+inline constexpr uint32_t kFrameFallbackColour = 5026082;
+inline constexpr double kTopBarDepth = 100100;
+inline constexpr double kSideBorderDepth = 100000;
+inline constexpr double kBottomBorderDepth = 100001;
+inline constexpr double kAutoPlayDepth = 52000;
+
+class CQoGameFrame : public FrameRootObject, public SplitterBarHost {
+public:
+    CQoGameFrame();
+
+    // Names itself "GameFrame", loads the skin packs and builds the skin,
+    // the background and the game's widgets.
+    int OnAdded() override;
+    int OnEvent(GameEvent* event) override;
+    void Layout() override;
+    // The main game's and the system area's own start, then the table is entered.
+    void OnGameInitDone() override;
+
+    virtual void InitFrameMetrics();
+    virtual void GetSkinPacks() {}
+    virtual void CreateTableBackground();
+    virtual void DrawFrame();
+    virtual void CreateLeftBorder();
+    virtual void CreateRightBorder();
+    virtual void CreateBottomBorder();
+    virtual void CreateDivider();
+    virtual void CreateFrameSkin();
+    // The system area and the main game, from the two factories below.
+    virtual void CreateGameWidgets();
+    virtual void AttachMainGame(CGameBase* game);
+    virtual void AttachSubSystem(CGameBase* area);
+    // The children the frame makes: the game gives its own scene; the
+    // system area is an empty object of the width the layout asks.
+    virtual CGameBase* CreateMainGame();
+    virtual CGameBase* CreateSubSystem();
+    int32_t GetSystemAreaWidth() override;
+
+    // Quit and leave.
+    virtual void OnQuitRequest();
+    virtual void LeaveGame();
+    virtual void OpenShopPage(int32_t /*clothes*/) {}
+    virtual void OnUserCardCommand(int32_t /*userId*/) {}
+    // A portrait was pressed at (x, y): the game places the player's card.
+    virtual void ShowUserCardOfPlayer(int32_t /*userId*/, int32_t /*x*/, int32_t /*y*/) {}
+
+    // The window.
+    virtual void ToggleFitWindow();
+    virtual void MinimizeFrameWindow();
+    virtual void MoveFrameWindow();
+    virtual void BeginFrameDrag(int32_t x, int32_t y);
+    virtual void EndFrameDrag();
+    virtual bool IsFrameFillingWorkArea();
+    virtual void OnSettingsButton();
+    virtual void OnHelpButton() {}
+    virtual void OpenShopHome() {}
+    virtual void OpenActivityPage() {}
+    virtual int32_t GetNormalWidth();
+    virtual int32_t GetNormalHeight();
+    virtual void ShowAutoPlayAnimation(bool on);
+
+    // Boards (GameFrameHooks).
+    void ShowConfirmBoard(const std::string& text, const GameEvent& ok, const GameEvent& cancel,
+                          int32_t seconds, uint32_t style, const std::string& face) override;
+    void ShowExitBoard(const std::string& text, int32_t seconds, uint32_t style,
+                       const std::string& face) override;
+    void ShowLinkBoard(const std::string& text, const std::string& url, int32_t sign,
+                       int32_t seconds, uint32_t style, const std::string& face,
+                       const std::string& okPicture, const std::string& cancelPicture) override;
+    void ShowSystemBoard(const std::string& text, uint32_t colour, int32_t size) override;
+    void ShowQuitBoard() override;
+    void ShowForceQuitDialog() override;
+    void OnAskExit(const uint8_t* request, size_t length) override;
+    void PlaySoundOnce(const std::string& name) override;
+    uint32_t GetFrameObjectId() override { return GetId(); }
+    // Slides a box in from the bottom-right corner, above the boards before it.
+    virtual void PlaceNoticeBox(PObject* box);
+
+    // SplitterBarHost.
+    void SetSystemAreaVisibleWidth(int32_t width) override { systemAreaVisibleWidth_ = width; }
+    void LayoutScreen() override { Layout(); }
+
+    // The window operations; the display's window of the application's
+    // main window unless a test gives its own.
+    void SetWindowHost(std::unique_ptr<plat::FrameWindowHost> host) { host_ = std::move(host); }
+    plat::FrameWindowHost* WindowHost();
+
+    CGameBase* GetMainGame() { return mainGame_; }
+    CGameBase* GetSubSystem() { return subSystem_; }
+    CWynSplitterBar* GetDivider() { return divider_; }
+    PlaneObject* GetTopBar() { return topBar_; }
+    PlaneObject* GetTitlePlane() { return titlePlane_; }
+    CQoStandButton* GetFitButton() { return fitButton_; }
+    BITObject* GetAutoPlayAnimation() { return autoPlay_; }
+    int32_t GetFitState() const { return fitState_; }
+    int32_t GetFitted() const { return fitted_; }
+    int32_t GetSystemAreaWidthValue() const { return systemAreaWidth_; }
+    int32_t GetSystemAreaVisibleWidth() const { return systemAreaVisibleWidth_; }
+    plat::DisplayPoint GetRestoredPosition() const { return restored_; }
+    plat::DisplayPoint GetDragAnchor() const { return dragAnchor_; }
+    // Both system-area widths at once.
+    void SetSystemAreaWidths(int32_t width) {
+        systemAreaWidth_ = width;
+        systemAreaVisibleWidth_ = width;
+    }
+    int32_t GetTopBarHeight();
+    // The main game's client rectangle; the frame's own without one.
+    RasterRect GameArea();
+
+protected:
+    // A new serial for a board (property 50012).
+    int32_t NextBoardSerial();
+    // The work area's width; 0 without a window host.
+    int32_t WorkAreaWidth();
+    // Folds the divider away on a narrow work area.
+    void FoldDividerOnNarrowWorkArea();
+    CQoStandButton* MakeCaptionButton(const char* picture, uint32_t code);
+    PlaneObject* MakeSkinPlane(const char* picture, int32_t width, int32_t height);
+
+private:
+    void OnForceQuitOk(GameEvent* event);
+
+    std::unique_ptr<plat::FrameWindowHost> host_;
+    int32_t fitState_ = 1;
+    plat::DisplayPoint restored_{100, 100};
+    plat::DisplayPoint dragAnchor_{-1, -1};
+    int32_t systemAreaWidth_ = 0;
+    int32_t systemAreaVisibleWidth_ = 0;
+    CGameBase* mainGame_ = nullptr;
+    CGameBase* subSystem_ = nullptr;
+    PlaneObject* topBar_ = nullptr;
+    PlaneObject* leftBorder_ = nullptr;
+    PlaneObject* rightBorder_ = nullptr;
+    PlaneObject* bottomBorder_ = nullptr;
+    PlaneObject* titlePlane_ = nullptr;
+    int32_t defaultTopHeight_ = kTopBarDefaultHeight;
+    int32_t defaultSideWidth_ = kBorderDefaultWidth;
+    int32_t defaultBottomHeight_ = kBorderDefaultWidth;
+    CQoStandButton* closeButton_ = nullptr;
+    CQoStandButton* fitButton_ = nullptr;
+    CQoStandButton* minButton_ = nullptr;
+    CQoStandButton* setButton_ = nullptr;
+    CQoStandButton* helpButton_ = nullptr;
+    CQoStandButton* shopButton_ = nullptr;
+    CWynSplitterBar* divider_ = nullptr;
+    BITObject* autoPlay_ = nullptr;
+    PlaneObject* quitBoard_ = nullptr;
+    PlaneObject* systemBoard_ = nullptr;
+    uint32_t forceQuitBoxId_ = 0;  // the open force-quit box, found by id
+    int32_t fitted_ = 1;
+};
+
+}  // namespace Lumarex
