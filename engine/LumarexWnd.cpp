@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "engine/CoreMessage.h"
+#include "engine/FrameTimes.h"
 #include "engine/GameBase.h"
 #include "engine/InputModule.h"
 #include "engine/MusicModule.h"
@@ -13,6 +14,7 @@
 #include "engine/ObjectTree.h"
 #include "engine/PaintModule.h"
 #include "engine/ResourceModule.h"
+#include "platform/Clock.h"
 #include "platform/WindowMessages.h"
 
 namespace Lumarex {
@@ -134,6 +136,9 @@ void CLumarexWnd::OpenTestChannel() {
     const bool open = testChannel_->Open(
         path,
         [this](const std::string& request) {
+            if (request == "frames") {
+                return frameTimes_.TakeReport();
+            }
             return AnswerTestRequest(
                 static_cast<ObjectModule*>(core_.FindModule(LUMAREX_MODULE_OBJECT)), request);
         },
@@ -163,9 +168,17 @@ void CLumarexWnd::RunFrame() {
 }
 
 void CLumarexWnd::EngineTimerProc(plat::WindowHandle window, uint32_t, uint64_t, uint32_t) {
-    if (CLumarexWnd* self = FindWindowObject(window); self && !self->destroyed_) {
-        self->RunFrame();
+    CLumarexWnd* self = FindWindowObject(window);
+    if (self == nullptr || self->destroyed_) {
+        return;
     }
+    if (!self->testChannel_) {
+        self->RunFrame();
+        return;
+    }
+    const int64_t start = plat::PerfCounter();
+    self->RunFrame();
+    self->frameTimes_.Add((plat::PerfCounter() - start) * 1000000 / plat::PerfFrequency());
 }
 
 InputModule* CLumarexWnd::Input() {

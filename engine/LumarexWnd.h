@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/FrameTimes.h"
 #include "engine/GameCore.h"
 #include "engine/InputModule.h"
 #include "engine/RasterSurface.h"
@@ -90,8 +91,10 @@ private:
     int32_t viewHeight_ = 0;
     bool destroyed_ = false;
     GameCore core_;
-    // The object tree for tests, when DIGPIT_TEST_INSPECT names a socket.
+    // The object tree and frame times for tests, when DIGPIT_TEST_INSPECT
+    // names a socket.
     std::unique_ptr<plat::TestChannel> testChannel_;
+    FrameTimes frameTimes_;
 };
 
 }  // namespace Lumarex

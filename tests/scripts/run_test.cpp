@@ -3,6 +3,9 @@
 // refusals: bad arguments and no screen.
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "scripts/ObjectTreeClient.h"
 #include "scripts/RunFixture.h"
 #include "support/XvfbServer.h"
 
@@ -50,6 +53,65 @@ TEST_F(RunTest, SeatsTheClientWithTwoBotsAndTheCloseBoxEndsAllThree) {
     EXPECT_FALSE(Matching(ReadLines(serverLog), "request 201125").empty());
     EXPECT_FALSE(Matching(ReadLines(serverLog), "stopped on signal 15").empty());
     EXPECT_FALSE(Matching(ReadLines(RunFile("lobby.log")), "client exited 0").empty());
+}
+
+// What the display-driven tests read beside the screen: the client's engine
+// answers its object tree on the test channel the environment names, and
+// the tree matches what the screen shows.
+TEST_F(RunTest, TheClientAnswersItsObjectTreeOnTheTestChannel) {
+    ASSERT_TRUE(testsupport::StartXvfb());
+    const std::string inspect = dir.File("inspect.sock");
+    setenv("DIGPIT_TEST_INSPECT", inspect.c_str(), 1);
+    setenv("DIGPIT_PROGRAM_DIR", MakeProgramDir("program", "").c_str(), 1);
+    Launch({}, true);
+    ASSERT_TRUE(WaitForLine(RunFile("server.log"), "seat conn", 120000));
+
+    runtest::ObjectTree tree;
+    bool answered = false;
+    for (uint32_t start = plat::TickCount(); !answered && plat::TickCount() - start < 30000;) {
+        answered = runtest::QueryObjectTree(inspect, tree);
+        plat::SleepMs(100);
+    }
+    ASSERT_TRUE(answered);
+    EXPECT_GT(tree.viewWidth, 0);
+    EXPECT_GT(tree.viewHeight, 0);
+    ASSERT_FALSE(tree.objects.empty());
+    // Every object has an id of its own, and every parent is one of them.
+    std::set<uint32_t> ids;
+    for (const runtest::TreeObject& object : tree.objects) {
+        EXPECT_TRUE(ids.insert(object.id).second) << object.id;
+    }
+    for (const runtest::TreeObject& object : tree.objects) {
+        EXPECT_TRUE(object.parent == 0 || ids.count(object.parent) == 1) << object.parent;
+    }
+    // The screen shows where the tree says something is shown: the pixel
+    // at the centre of the largest shown object is the window's, not the
+    // X server's black.
+    const runtest::TreeObject* largest = nullptr;
+    for (const runtest::TreeObject& object : tree.objects) {
+        if (object.OnScreen() &&
+            (largest == nullptr || object.w * object.h > largest->w * largest->h)) {
+            largest = &object;
+        }
+    }
+    ASSERT_NE(largest, nullptr);
+    testsupport::XUser user;
+    ASSERT_TRUE(user.Ok());
+    const Window window = user.FindWindow("dume");
+    ASSERT_NE(window, 0u);
+    int x = 0, y = 0;
+    ASSERT_TRUE(user.WindowOrigin(window, x, y));
+    const auto pixel = user.Grab(x + largest->x, y + largest->y, 1, 1);
+    ASSERT_EQ(pixel.size(), 1u);
+    EXPECT_NE(pixel[0], 0u);
+    // The frame times since the channel opened: the engine's 5 ms frames.
+    unsigned long frames = 0;
+    EXPECT_EQ(
+        std::sscanf(runtest::AskTestChannel(inspect, "frames").c_str(), "frames %lu", &frames), 1);
+    EXPECT_GT(frames, 10u);
+    user.RequestClose(window);
+    EXPECT_EQ(WaitLauncher(60000), 0);
+    EXPECT_FALSE(std::filesystem::exists(inspect));
 }
 
 // A server of the developer's own: the lobby names it on the client's
