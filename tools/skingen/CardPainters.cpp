@@ -228,16 +228,16 @@ Frames PaintCardMark(const PictureSpec& spec) {
 }
 
 Frames PaintCardRanks(const PictureSpec& spec) {
-    // Rank labels of the card counter: frame = rank (1 = the 2 ... 13 = the
-    // A, 14 and 15 the jokers).
-    static const char* const names[16] = {"",  "2",  "3", "4", "5", "6", "7",  "8",
-                                          "9", "10", "J", "Q", "K", "A", "小", "大"};
+    // Rank labels of the card counter: frame = rank - 1 (0 = the 2 ... 12 =
+    // the A, 13 and 14 the jokers).
+    static const char* const names[15] = {"2",  "3", "4", "5", "6", "7",  "8", "9",
+                                          "10", "J", "Q", "K", "A", "小", "大"};
     Frames frames;
     for (int i = 0; i < spec.frames; ++i) {
         Canvas c(spec.width, spec.height);
-        if (i > 0 && i < 16) {
+        if (i < 15) {
             TextLook look;
-            look.size = FitSize(names[i], TextLook{"黑体", spec.height - 4, 700}, spec.width - 2);
+            look.size = FitSize(names[i], TextLook{"黑体", spec.height - 1, 700}, spec.width - 1);
             look.top = Hex(0xFFF3C4);
             look.bottom = kGold;
             look.outline = 1;

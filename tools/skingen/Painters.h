@@ -23,7 +23,7 @@ Frames PaintSplitter(const PictureSpec& spec);
 Frames PaintCardFaces(const PictureSpec& spec);  // 54 frames: id mod 54
 Frames PaintCardBack(const PictureSpec& spec);
 Frames PaintCardMark(const PictureSpec& spec);   // the bottom-card mark
-Frames PaintCardRanks(const PictureSpec& spec);  // one frame per rank 0..15
+Frames PaintCardRanks(const PictureSpec& spec);  // frame rank - 1: the 2 ... the A, jokers
 
 // Widgets.
 Frames PaintButton(const PictureSpec& spec);       // 4 frames, caption text
@@ -46,6 +46,9 @@ Frames PaintDialogSkin(const PictureSpec& spec);  // frame 0 nine-region skin, 1
 inline constexpr int kDialogTitleBand = 30;
 inline constexpr int kDialogEdge = 6;
 Frames PaintNameplate(const PictureSpec& spec);  // the player's board
+// The hand-result box; text "title|heading@x|..." (headings centred at x).
+Frames PaintResultBox(const PictureSpec& spec);
+Frames PaintLightBoard(const PictureSpec& spec);  // a parchment board, optional title
 
 // Glyphs and texts.
 Frames PaintDigits(const PictureSpec& spec);  // one frame per character of text
