@@ -94,10 +94,11 @@ TEST_F(DigPitTableTest, AHandInPlayFitsTheGameArea) {
     ASSERT_TRUE(layout);
     const plat::DisplayRect game = layout->mainGame;
     SetGameArea(game.left, game.top, game.Width(), game.Height());
+    // The felt lies below everything the objects make (they start near -10000).
     const PictureInfo felt = Picture("TablePatten");
     for (int32_t y = 0; y < kHeight; y += felt.srcHeight) {
         for (int32_t x = 0; x < kWidth; x += felt.srcWidth) {
-            Place("TablePatten", x + felt.srcWidth / 2, y + felt.srcHeight / 2, -2000);
+            Place("TablePatten", x + felt.srcWidth / 2, y + felt.srcHeight / 2, -50000);
         }
     }
     info.SetBanker(0);
@@ -118,7 +119,7 @@ TEST_F(DigPitTableTest, AHandInPlayFitsTheGameArea) {
     const char* const names[] = {"挖坑高手", "左家", "右家"};
     std::vector<CMyPlayer*> boards;
     for (int32_t view = 0; view < 3; ++view) {
-        Seat(view, 1000 + view, names[view], 0);
+        Seat(view, 1000 + view, names[view], 2 + view);
         auto* board = new CMyPlayer();
         mainGame->AddObject(board);
         board->DrawNameBoard(view);

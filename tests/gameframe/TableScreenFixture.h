@@ -42,8 +42,8 @@ public:
     std::vector<Heard> heard;
 };
 
-// The frame: character pictures are "Character<id>Type<type>", and only the
-// ids the test painted exist.
+// The frame: character pictures are "Character<id>Type<type>", the skin's
+// or those a test paints over them.
 class TestFrame : public FrameRootObject {
 public:
     std::string MakeCharacterImagePath(int32_t characterId, int32_t type) override {

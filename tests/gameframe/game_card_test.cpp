@@ -116,6 +116,10 @@ TEST_F(GameCardTest, PlacesPerWidthStateAndSeatView) {
         // 1600 wide: class 3, own 98 x 132, side 71 x 96 with face-up step 16.
         {{0, 0, 1600, 900}, 3, kCardInHand, 1, 2, 10, true, false, {96, 498}, 270, 71, 96},
         {{0, 0, 1600, 900}, 3, kCardInHand, 0, 0, 20, true, false, {591, 786}, 0, 98, 132},
+        // A chair not shown (-1), or a view the table has no seat for, has no
+        // hand place: the area's corner.
+        {{10, 30, 1280, 720}, 3, kCardInHand, -1, 0, 17, false, false, {10, 30}, 0, 50, 68},
+        {{10, 30, 1280, 720}, 3, kCardInHand, 3, 0, 17, false, false, {10, 30}, 0, 50, 68},
         // Four chairs: the top seat is upright and its thrown row below it.
         {{0, 0, 1280, 720}, 4, kCardInHand, 2, 0, 17, false, false, {708, 82}, 0, 50, 68},
         {{0, 0, 1280, 720}, 4, kCardInHand, 3, 0, 17, false, false, {1198, 292}, 90, 50, 68},

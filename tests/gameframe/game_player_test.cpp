@@ -40,14 +40,19 @@ protected:
         board->LayoutBoard();
         return board;
     }
-    // The plate's canvas equals frame `frame` of the plate picture alone.
+    // The plate's canvas shows frame `frame` of the plate picture.
     bool PlateShowsFrame(CGamePlayer* board, int32_t frame) {
         PlaneObject* plate = board->GetPlate();
         PlaneObject* probe =
             mainGame->CreatePlane(plate->GetCanvasWidth(), plate->GetCanvasHeight(), 0xFF00FF);
         probe->DrawResource(mainGame->GetPicture(kPlatePicture, frame), 0, 0, -1, -1, 0.0, 1.0);
-        const size_t bytes = size_t(plate->GetCanvasWidth()) * plate->GetCanvasHeight() * 4;
-        const bool same = std::memcmp(plate->GetBits(), probe->GetBits(), bytes) == 0;
+        // Left of the small character picture (drawn from x = 80).
+        const size_t stride = size_t(plate->GetCanvasWidth()) * 4;
+        bool same = true;
+        for (int32_t y = 0; y < plate->GetCanvasHeight(); ++y) {
+            same = same && std::memcmp(plate->GetBits() + y * stride, probe->GetBits() + y * stride,
+                                       80 * 4) == 0;
+        }
         mainGame->DeleteObject(probe, false);
         return same;
     }

@@ -87,22 +87,23 @@ TEST_F(TableLayoutTest, ThreeBoardsAndADealtHandFitTheGameArea) {
     const CardArea area{game.left, game.top, game.Width(), game.Height()};
 
     // The felt and the halo under everything.
+    // The felt lies below everything the objects make (they start near -10000).
     const PictureInfo felt = Picture("TablePatten");
     for (int32_t y = 0; y < kHeight; y += felt.srcHeight) {
         for (int32_t x = 0; x < kWidth; x += felt.srcWidth) {
-            Place("TablePatten", 0, x + felt.srcWidth / 2, y + felt.srcHeight / 2, -2000);
+            Place("TablePatten", 0, x + felt.srcWidth / 2, y + felt.srcHeight / 2, -50000);
         }
     }
     const plat::DisplayRect halo = HaloSquare(game);
     BITObject* haloObject =
-        Place("TableHalo", 0, halo.left + halo.Width() / 2, halo.top + halo.Height() / 2, -1999);
+        Place("TableHalo", 0, halo.left + halo.Width() / 2, halo.top + halo.Height() / 2, -49999);
     haloObject->ScaleTo(halo.Width(), halo.Height());
     haloObject->Update();
 
     const char* const names[] = {"东风快递", "左邻", "右舍"};
     std::vector<CGamePlayer*> boards;
     for (int32_t view = 0; view < 3; ++view) {
-        Seat(view, 1000 + view, names[view], 0);
+        Seat(view, 1000 + view, names[view], 2 + view);
         auto* board = new CGamePlayer();
         mainGame->AddObject(board);
         board->DrawNameBoard(view);

@@ -64,5 +64,8 @@ Frames PaintBomb(const PictureSpec& spec);
 Frames PaintRocket(const PictureSpec& spec);
 Frames PaintFace(const PictureSpec& spec);  // a chat face; frames animate it
 Frames PaintBanner(const PictureSpec& spec);
+// A player's character: 135 x 270 the standing figure, any other size the
+// head-and-shoulders badge; colour: the variant.
+Frames PaintCharacter(const PictureSpec& spec);
 
 }  // namespace skingen

@@ -336,6 +336,36 @@ const P kChatRows[] = {
     {X, "xyf加油", PaintFace, 40, 40, 4, "加油"},
 };
 
+// The seat boards' characters, by the names the frame gives their pictures
+// ("Character<id>Type<size>": 1 the plate's 32 x 32, 2 the 48 x 48 of the
+// lists, 3 the 135 x 270 figure beside a board).
+const P kSeatBoardRows[] = {
+    {C, "Character0Type1", PaintCharacter, 32, 32, 1, "", 0},
+    {C, "Character0Type2", PaintCharacter, 48, 48, 1, "", 0},
+    {C, "Character0Type3", PaintCharacter, 135, 270, 1, "", 0},
+    {C, "Character1Type1", PaintCharacter, 32, 32, 1, "", 1},
+    {C, "Character1Type2", PaintCharacter, 48, 48, 1, "", 1},
+    {C, "Character1Type3", PaintCharacter, 135, 270, 1, "", 1},
+    {C, "Character2Type1", PaintCharacter, 32, 32, 1, "", 2},
+    {C, "Character2Type2", PaintCharacter, 48, 48, 1, "", 2},
+    {C, "Character2Type3", PaintCharacter, 135, 270, 1, "", 2},
+    {C, "Character3Type1", PaintCharacter, 32, 32, 1, "", 3},
+    {C, "Character3Type2", PaintCharacter, 48, 48, 1, "", 3},
+    {C, "Character3Type3", PaintCharacter, 135, 270, 1, "", 3},
+    {C, "Character4Type1", PaintCharacter, 32, 32, 1, "", 4},
+    {C, "Character4Type2", PaintCharacter, 48, 48, 1, "", 4},
+    {C, "Character4Type3", PaintCharacter, 135, 270, 1, "", 4},
+    {C, "Character5Type1", PaintCharacter, 32, 32, 1, "", 5},
+    {C, "Character5Type2", PaintCharacter, 48, 48, 1, "", 5},
+    {C, "Character5Type3", PaintCharacter, 135, 270, 1, "", 5},
+    {C, "Character6Type1", PaintCharacter, 32, 32, 1, "", 6},
+    {C, "Character6Type2", PaintCharacter, 48, 48, 1, "", 6},
+    {C, "Character6Type3", PaintCharacter, 135, 270, 1, "", 6},
+    {C, "Character7Type1", PaintCharacter, 32, 32, 1, "", 7},
+    {C, "Character7Type2", PaintCharacter, 48, 48, 1, "", 7},
+    {C, "Character7Type3", PaintCharacter, 135, 270, 1, "", 7},
+};
+
 std::vector<PictureSpec> BuildPictureTable() {
     std::vector<PictureSpec> rows;
     for (const auto& group :
@@ -345,7 +375,8 @@ std::vector<PictureSpec> BuildPictureTable() {
           std::vector<P>(std::begin(kTableRows), std::end(kTableRows)),
           std::vector<P>(std::begin(kLargeRows), std::end(kLargeRows)),
           std::vector<P>(std::begin(kSystemAreaRows), std::end(kSystemAreaRows)),
-          std::vector<P>(std::begin(kChatRows), std::end(kChatRows))}) {
+          std::vector<P>(std::begin(kChatRows), std::end(kChatRows)),
+          std::vector<P>(std::begin(kSeatBoardRows), std::end(kSeatBoardRows))}) {
         rows.insert(rows.end(), group.begin(), group.end());
     }
     // Face names are built from their codes; the strings live as long as
