@@ -74,10 +74,12 @@ void CGameResultBox::ShowResult(const HandResultInput& input, const RasterRect& 
         plane_->DrawText(230, y - 7, row.change);
         if (!row.portrait.empty()) {
             const PictureInfo portrait = GetPicture(row.portrait.c_str());
-            if (portrait.record) {
-                plane_->DrawPicture(portrait, 20, y - 10,
-                                    std::min(portrait.srcWidth, kPortraitSide),
-                                    std::min(portrait.srcHeight, kPortraitSide), 0, 1.0);
+            if (portrait.record && portrait.srcWidth > 0 && portrait.srcHeight > 0) {
+                // Scaled down as a whole to fit its place on the row.
+                const double scale = std::min(
+                    1.0, double(kPortraitSide) / std::max(portrait.srcWidth, portrait.srcHeight));
+                plane_->DrawPicture(portrait, 20, y - 10, int32_t(portrait.srcWidth * scale),
+                                    int32_t(portrait.srcHeight * scale), 0, 1.0);
             }
         }
         if (row.banker) {

@@ -197,6 +197,28 @@ TEST_F(CardMasterTest, TheMenuOpensBoardsOnTheSeatPlatesInsideTheGameArea) {
     EXPECT_FALSE(counter->IsShown());
 }
 
+TEST_F(CardMasterTest, TheMenuTakesTheSeatsNewNames) {
+    BoardTableView table = ThreeSeats(2);
+    auto* counter = new CQoCardMaster();
+    counter->SetTableSource([&table] { return table; });
+    root->AddObject(counter);
+    counter->RefreshMenuNames();  // no menu yet: nothing happens
+    counter->OnPopupMenu(400, 400);
+    ASSERT_NE(counter->GetMenu(), nullptr);
+    EXPECT_EQ(counter->GetMenu()->GetItem(0)->GetCaption(), "东家");
+    EXPECT_EQ(counter->GetMenu()->GetItem(1)->GetCaption(), "南家");
+    table.names = {"新来的", "换了人", "自己"};
+    counter->RefreshMenuNames();
+    EXPECT_EQ(counter->GetMenu()->GetItem(0)->GetCaption(), "新来的");
+    EXPECT_EQ(counter->GetMenu()->GetItem(1)->GetCaption(), "换了人");
+    EXPECT_EQ(counter->GetMenu()->GetItem(2)->GetCaption(), "全部展开");
+    // Own chair 2: chair 0 is the next seat (view 1), chair 1 view 2.
+    EXPECT_EQ(counter->ChairToIndex(0), 1);
+    EXPECT_EQ(counter->ChairToIndex(1), 2);
+    EXPECT_EQ(counter->ChairToIndex(2), 0);
+    EXPECT_EQ(counter->ChairToIndex(3), -1);
+}
+
 TEST_F(CardMasterTest, ASeatBoardShowsTheNameAndTheCardCorners) {
     CQoCardMaster* counter = MakeCounter(0);
     Plate(1, 300, 300);
