@@ -2,10 +2,14 @@
 // seat arithmetic.
 #include "gameframe/SKMainGame.h"
 
+#include <algorithm>
+
 #include "engine/BITObject.h"
 #include "engine/Geometry.h"
 #include "engine/InputState.h"
 #include "engine/PlaneObject.h"
+#include "gameframe/GameCard.h"
+#include "gameframe/GamePlayer.h"
 #include "gameframe/SeatArithmetic.h"
 #include "platform/MessageQueue.h"
 #include "platform/WindowMessages.h"
@@ -121,10 +125,33 @@ uint32_t CSKMainGame::CreateMouseCatcher() {
 }
 
 void CSKMainGame::CreatePlayers(int32_t count) {
-    chairCount_ = count;
+    chairCount_ = std::clamp(count, 0, kSkBoardSlots);
+    for (int32_t chair = 0; chair < chairCount_; ++chair) {
+        // A chair that is not shown gets no board (and indexes none).
+        const int32_t view = ChairToView(chair);
+        if (view < 0 || view >= kSkBoardSlots || boards_[size_t(view)] != nullptr) {
+            continue;
+        }
+        if (auto* board = AddNew<CGamePlayer>()) {
+            boards_[size_t(view)] = board;
+            board->DrawNameBoard(view);
+        }
+    }
 }
 
-void CSKMainGame::CreateCards() {}
+void CSKMainGame::CreateCards() {
+    const int32_t count = std::clamp(GetCardSpriteCount(), 0, kSkCardSpriteCount);
+    for (int32_t i = 0; i < count; ++i) {
+        if (cards_[size_t(i)] != nullptr) {
+            continue;
+        }
+        if (auto* card = AddNew<CGameCard>()) {
+            cards_[size_t(i)] = card;
+            card->Hide();
+            card->Update();
+        }
+    }
+}
 
 CQoStandButton* CSKMainGame::CreateButton(const char* picture, uint32_t command, const char* tip,
                                           bool handCursor, uint32_t flags, uint32_t bodyFlags) {

@@ -23,6 +23,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "engine/GameEvent.h"
 #include "gameframe/GameMessage.h"
@@ -51,11 +52,20 @@ using CardIdList = std::array<int32_t, kUnitCardSlots>;
 using RankCounts = std::array<int32_t, 16>;
 
 // The last-throw record the game answers: the chair of the unit on the table
-// (-1 when the table is clear: a free lead), then that unit.
+// (-1 when the table is clear: a free lead), then that unit; from word 71
+// (counting the chair as word 0) each chair's status word (0x8 and 0x20:
+// offline).
 struct SkLastThrow {
     int32_t chair = -1;
     _tagCARDS_UNIT unit{};
+    int32_t reserved[2] = {};
+    int32_t status[8] = {};
 };
+static_assert(offsetof(SkLastThrow, status) == 71 * 4);
+
+// The round of a knockout as the hand-start line names it: "零" to "二十",
+// "N" beyond.
+std::string ChineseRoundWord(int32_t round);
 
 inline constexpr int32_t kSkCardSpriteCount = 216;
 inline constexpr int32_t kSkBoardSlots = 8;
@@ -335,6 +345,13 @@ protected:
     template <class T>
     T* AddNew();
     void ClearHintUnits();
+    void DrawPictureAt(Lumarex::PlaneObject& plane, const char* name, int32_t x, int32_t y);
+    // The info box's corner at the game area's (a match client's) or 10 px
+    // inside it, then faded in (at once in replay mode).
+    void PlaceInfoBox();
+    // The height of the seat board's plate picture.
+    int32_t BoardPictureHeight();
+    void FadeInInfoBox();
     // Binds the board of the chair's view to the chair.
     void BindBoard(int32_t chair);
     void ShowReadyOfStartedChairs();

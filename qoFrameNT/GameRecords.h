@@ -88,6 +88,9 @@ struct _tagMATCH_TABLE_HEAD : WireRecord<244> {
     int32_t tableNo() const { return I32(8); }
     int32_t playerCount() const { return I32(12); }
     int32_t uploadReplay() const { return I32(140); }
+    std::string matchSystem() const { return Text(144, 16); }
+    std::string matchSystemNote() const { return Text(160, 64); }
+    int32_t eliminationRound() const { return I32(224); }
 };
 
 struct MatchDescriptor : WireRecord<1480> {

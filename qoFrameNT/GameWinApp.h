@@ -196,6 +196,7 @@ public:
     virtual int32_t GetUploadReplayFlag();
     virtual int CanUseSafeBox();
     const MatchDescriptor& MatchDescriptorRecord() const { return matchDescriptor_; }
+    const _tagMATCH_TABLE_HEAD& MatchTableHead() const { return matchHead_; }
     _tagMATCH_USER& MatchPlayer(int32_t index) { return matchPlayers_[size_t(index)]; }
     // The four 16-byte blocks and the word stored by the enter-match reply.
     WireRecord<68>& MatchEntryInformation() { return matchEntry_; }
@@ -246,6 +247,8 @@ public:
     // ---- the game's parts (a layer above supplies them) ----
     virtual int32_t GetChairCount() = 0;
     virtual CGameConnect* GetGameConnect() { return nullptr; }
+    // The game's sound-effect setting; nonzero unmutes the engine's sounds.
+    virtual int GetSoundEffectSetting() { return 0; }
     virtual int32_t GetEnterGameTag() { return 0; }
     virtual uint8_t* GetEnterTableBuffer(size_t& capacity) {
         capacity = 0;
