@@ -13,11 +13,11 @@
 
 class CGameInfo;
 class CGameWinApp;
-class CQoGameFrame;
 
 namespace Lumarex {
 
 class CLumarexPipeline;
+class CQoGameFrame;
 class CLumarexReplay;
 
 // The framework's main-game events.
