@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/FontGlyphSource.h"
 #include "engine/LumarexGui.h"
 #include "engine/MusicModule.h"
 #include "engine/ResourceModule.h"
@@ -54,7 +55,10 @@ inline BoardTableView ThreeSeats(int32_t ownChair = 0) {
 
 class BoardsTest : public testing::Test {
 protected:
-    BoardsTest() {
+    // With the program's fonts, or glyphs that fill their cells.
+    explicit BoardsTest(bool realFonts = false)
+        : engine(kWidth, kHeight,
+                 realFonts ? std::make_unique<FontGlyphSource>() : std::unique_ptr<GlyphSource>()) {
         testing_support::ResetRecordedAudio();
         MusicBackends backends;
         backends.openAudio = [](std::string&) { return testing_support::OpenRecordingAudio(); };
@@ -122,7 +126,7 @@ protected:
         return engine.Frame().Pixel(x, y) & 0xFFFFFF;
     }
 
-    testing_support::HostedEngine engine{kWidth, kHeight};
+    testing_support::HostedEngine engine;
     CLumarexGui* root = new CLumarexGui();
     Recorder* scene = new Recorder();
 };

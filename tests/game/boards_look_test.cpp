@@ -1,6 +1,7 @@
 // The boards as a player sees them, on the table's felt: the result box, the
 // info box, the settings board, the card counter with a seat board and the
-// open QR popup, written to boards.png beside the test for a look.
+// open QR popup, drawn with the program's fonts and written to boards.png
+// beside the test for a look.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -23,6 +24,7 @@ using namespace boards_fixture;
 
 class BoardsLookTest : public BoardsTest {
 protected:
+    BoardsLookTest() : BoardsTest(true) {}
     void SetUp() override {
         BoardsTest::SetUp();
         ASSERT_GT(engine.Resources().LoadPack(Pack("frame.qor").c_str()), 0u);

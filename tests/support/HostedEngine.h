@@ -30,7 +30,11 @@ namespace testing_support {
 
 class HostedEngine {
 public:
-    explicit HostedEngine(int32_t width = 800, int32_t height = 600) {
+    explicit HostedEngine(int32_t width = 800, int32_t height = 600)
+        : HostedEngine(width, height, nullptr) {}
+    // With the glyphs given (the program's FontGlyphSource for a real look);
+    // null: glyphs that fill their cells.
+    HostedEngine(int32_t width, int32_t height, std::unique_ptr<Lumarex::GlyphSource> glyphs) {
         plat::SetProgramFolder(dir_.path());  // the run log goes there
         display_ = plat::GetHeadlessDisplay();
         window_ =
@@ -45,7 +49,10 @@ public:
         auto resources = std::make_unique<Lumarex::ResourceModule>();
         resources_ = resources.get();
         core_->LoadModule(std::move(resources), true, true);
-        auto objects = std::make_unique<Lumarex::ObjectModule>(std::make_unique<BoxGlyphs>());
+        if (glyphs == nullptr) {
+            glyphs = std::make_unique<BoxGlyphs>();
+        }
+        auto objects = std::make_unique<Lumarex::ObjectModule>(std::move(glyphs));
         objects_ = objects.get();
         core_->LoadModule(std::move(objects), true, false);
         auto paint = std::make_unique<Lumarex::PaintModuleGDI>();
