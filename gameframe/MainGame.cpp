@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/ObjectModule.h"
+#include "gameframe/QoGameFrame.h"
 #include "qoFrameNT/GameConnect.h"
 #include "qoFrameNT/GameWinApp.h"
 
@@ -186,9 +187,8 @@ void CMainGame::ClaimSilverReward(int32_t amount) {
 }
 
 CQoGameFrame* CMainGame::GetGameFrame() {
-    // The frame's class is above the framework's hooks; until it is built
-    // the scene reaches the frame only through the application.
-    return nullptr;
+    CGameWinApp* app = GetGameWinApp();
+    return app != nullptr ? dynamic_cast<CQoGameFrame*>(app->GetGameFrame()) : nullptr;
 }
 
 CGameInfo* CMainGame::GetGameInfo() {
@@ -197,6 +197,8 @@ CGameInfo* CMainGame::GetGameInfo() {
 }
 
 CLumarexPipeline* CMainGame::GetFrameField() {
+    // The frame keeps no event pipeline of its own yet; its queued boards
+    // go out as they come.
     return nullptr;
 }
 

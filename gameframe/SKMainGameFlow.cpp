@@ -194,7 +194,7 @@ void CSKMainGame::OnTableDataLoaded() {
             board->SetChair(chair);
         }
     }
-    PlaySound("snd_ArrageTable", 0, nullptr);
+    PlaySound("snd_ArrageTable", 1, nullptr);
 }
 
 void CSKMainGame::OnTableChanged() {
@@ -212,7 +212,7 @@ void CSKMainGame::OnTableChanged() {
             BindBoard(chair);
         }
     }
-    PlaySound("snd_ArrageTable", 0, nullptr);
+    PlaySound("snd_ArrageTable", 1, nullptr);
 }
 
 void CSKMainGame::OnEvent64(const uint8_t* data) {
@@ -226,7 +226,7 @@ void CSKMainGame::OnEvent64(const uint8_t* data) {
         return;
     }
     board->RefreshParts(1, IsPlaying() ? 0 : 1);
-    PlaySound("Snd_msg", 0, nullptr);
+    PlaySound("Snd_msg", 1, nullptr);
     if (!IsPlaying()) {
         PlaceStartButton();
         LayoutWaitSolo();
@@ -352,7 +352,7 @@ void CSKMainGame::OnCheckResult() {
         resultBoard_->Hide();
     } else {
         if (resultButton_ != nullptr) {
-            resultButton_->EnableInput(!IsPlaying());
+            resultButton_->Enable(!IsPlaying());
             resultButton_->Update();
         }
         resultBoard_->Show();
@@ -383,7 +383,7 @@ void CSKMainGame::ShowWaitSolo() {
         waitPicture_->SetZ(52000);
     }
     LayoutWaitSolo();
-    AnimPlayFrames(waitPicture_, 1, -1, 0, 0, nullptr);
+    AnimPlayFrames(waitPicture_, 0, -1, 0, 0, nullptr);  // loops until hidden
     ShowObject(waitPicture_, true);
 }
 

@@ -84,41 +84,54 @@ TEST_F(SceneCreation, SeatsCountUpFromTheOwnChair) {
 }
 
 TEST_F(SceneCreation, TheLayoutPlacesTheButtonsAlongTheGameArea) {
-    const int32_t w = 1000;
-    const int32_t h = 640;
-    const int32_t cx = 500;
-    const int32_t cardHeight = scene->GetCardSprite(0)->GetCardHeight();
-    EXPECT_GT(cardHeight, 0);
-    EXPECT_EQ(scene->GetIntProperty(50019), cardHeight);
-    const int32_t boardHeight = scene->GetIntProperty(50016);
-    EXPECT_GT(boardHeight, 0);
-    const int32_t y = int32_t(double(h - cardHeight - boardHeight - 30) -
-                              scene->GetPassButton()->GetHeight() / 2);
-    struct Place {
-        PObject* object;
-        double x;
-        double y;
-    } places[] = {
-        {scene->GetPassButton(), cx - 80.0, double(y)},
-        {scene->GetThrowButton(), double(cx), double(y)},
-        {scene->GetHintButton(), cx + 80.0, double(y)},
-        {scene->GetSortButton(3), w - 17.0, h - 17.0},
-        {scene->GetSortButton(2), w - 47.0, h - 17.0},
-        {scene->GetSortButton(1), w - 77.0, h - 17.0},
-        {scene->GetSortButton(0), w - 107.0, h - 17.0},
-        {scene->GetSortButton(5), w - 137.0, h - 17.0},
-        {scene->GetSortButton(4), w - 167.0, h - 17.0},
-        {scene->GetAutoPlayButton(), 37.0, h - 18.0},
-        {scene->GetCheckResultButton(), 107.0, h - 18.0},
-        {scene->GetAskCardViewButton(), 35.0, h - 20.0},
-        {scene->GetPassTip(), double(cx), y + 28.0},
-        {scene->GetStartButton(), double(cx), h * 3 / 4.0},
-        {scene->GetBackground(), double(cx), h / 2.0},
-    };
-    for (size_t i = 0; i < std::size(places); ++i) {
-        ASSERT_NE(places[i].object, nullptr) << i;
-        EXPECT_DOUBLE_EQ(places[i].object->GetX(), places[i].x) << i;
-        EXPECT_DOUBLE_EQ(places[i].object->GetY(), places[i].y) << i;
+    struct Area {
+        int32_t left, top, w, h;
+    } areas[] = {{0, 0, 1000, 640}, {0, 0, 800, 560}, {12, 30, 1280, 700}, {0, 0, 1500, 900}};
+    for (const Area& a : areas) {
+        scene->SetClientRect({a.left, a.top, a.left + a.w, a.top + a.h});
+        const int32_t l = a.left;
+        const int32_t t = a.top;
+        const int32_t w = a.w;
+        const int32_t h = a.h;
+        const int32_t cx = l + w / 2;
+        const int32_t cardHeight = scene->GetCardSprite(0)->GetCardHeight();
+        EXPECT_GT(cardHeight, 0);
+        EXPECT_EQ(scene->GetIntProperty(50019), cardHeight);
+        const int32_t boardHeight = scene->GetIntProperty(50016);
+        EXPECT_GT(boardHeight, 0);
+        const int32_t y = int32_t(double(t + h - cardHeight - boardHeight - 30) -
+                                  scene->GetPassButton()->GetHeight() / 2);
+        struct Place {
+            PObject* object;
+            double x;
+            double y;
+        } places[] = {
+            {scene->GetPassButton(), cx - 80.0, double(y)},
+            {scene->GetThrowButton(), double(cx), double(y)},
+            {scene->GetHintButton(), cx + 80.0, double(y)},
+            {scene->GetSortButton(3), l + w - 17.0, t + h - 17.0},
+            {scene->GetSortButton(2), l + w - 47.0, t + h - 17.0},
+            {scene->GetSortButton(1), l + w - 77.0, t + h - 17.0},
+            {scene->GetSortButton(0), l + w - 107.0, t + h - 17.0},
+            {scene->GetSortButton(5), l + w - 137.0, t + h - 17.0},
+            {scene->GetSortButton(4), l + w - 167.0, t + h - 17.0},
+            {scene->GetAutoPlayButton(), l + 37.0, t + h - 18.0},
+            {scene->GetCheckResultButton(), l + 107.0, t + h - 18.0},
+            {scene->GetAskCardViewButton(), l + 35.0, t + h - 20.0},
+            {scene->GetPassTip(), double(cx), y + 28.0},
+            {scene->GetStartButton(), double(cx), double(t + h * 3 / 4)},
+            {scene->GetBackground(), double(cx), double(t + h / 2)},
+        };
+        for (size_t i = 0; i < std::size(places); ++i) {
+            ASSERT_NE(places[i].object, nullptr) << i;
+            EXPECT_DOUBLE_EQ(places[i].object->GetX(), places[i].x) << w << " " << i;
+            EXPECT_DOUBLE_EQ(places[i].object->GetY(), places[i].y) << w << " " << i;
+        }
+        // The clock stands at the current chair's board (a clear table).
+        IntPoint anchor;
+        scene->GetBoard(scene->ChairToView(app.info.current))->GetAnchorPoint(anchor, 1);
+        EXPECT_DOUBLE_EQ(scene->GetClock()->GetX(), anchor.x) << w;
+        EXPECT_DOUBLE_EQ(scene->GetClock()->GetY(), anchor.y) << w;
     }
 }
 
@@ -241,6 +254,25 @@ TEST_F(IdleKickScene, TheKickShowsItsMessageOnce) {
     EXPECT_EQ(app.messages,
               std::vector<std::string>{"由于您长时间没有开始游戏，系统请您离开游戏 10"});
     EXPECT_EQ(scene->GetIdleTimer().Pending(), 0u);
+}
+
+// Rooms with option B bit 1 seat a player who came without the enter flag
+// behind the wait picture.
+class WaitingScene : public SceneTest {
+protected:
+    WaitingScene() : SceneTest(kRoomConfigNoForceQuit) {}
+};
+
+TEST_F(WaitingScene, ShowsTheWaitPictureInsteadOfTheStartButton) {
+    ASSERT_EQ(app.GetEnterFlag(), 0);
+    scene->OnEnterTableIdle();
+    EXPECT_FALSE(Shown(scene->GetStartButton()));
+    ASSERT_NE(scene->GetWaitPicture(), nullptr);
+    EXPECT_TRUE(scene->GetWaitPicture()->IsShown());
+    EXPECT_DOUBLE_EQ(scene->GetWaitPicture()->GetX(), 500.0);
+    EXPECT_DOUBLE_EQ(scene->GetWaitPicture()->GetY(), 480.0);
+    scene->OnRoundStart();
+    EXPECT_FALSE(scene->GetWaitPicture()->IsShown());
 }
 
 // Reports naming chairs the table lacks never reach the scene's handlers.
