@@ -44,9 +44,9 @@ private:
     size_t count_;
 };
 
-// The target's distance past the source's page offset in the shifted
-// placement: four pixels.
-constexpr size_t kShift = 16;
+// The target's distances past the source's page offset in the shifted
+// placements: one, four and seven pixels.
+constexpr size_t kShifts[] = {4, 16, 28};
 
 struct Scene {
     int w, h;
@@ -108,8 +108,9 @@ void Sizes(benchmark::internal::Benchmark* b) {
 void PlacedSizes(benchmark::internal::Benchmark* b) {
     b->ArgNames({"w", "h", "shift"});
     for (const auto& s : kSizes) {
-        for (const int64_t shift : {size_t(0), kShift}) {
-            b->Args({s[0], s[1], shift});
+        b->Args({s[0], s[1], 0});
+        for (const size_t shift : kShifts) {
+            b->Args({s[0], s[1], int64_t(shift)});
         }
     }
 }

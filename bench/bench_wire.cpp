@@ -52,9 +52,10 @@ std::vector<uint8_t> EncipheredBytes(size_t dataSize) {
     return bytes;
 }
 
-// Packs a packet with the system's flags (AES on, zlib off) into whole frames.
+// Packs a packet with the system's flags (AES on, zlib off) into whole frames,
+// gathered in one block as the send path gathers a message's frames.
 void PackAndFrame(const std::vector<uint8_t>& data, CBuffer& wire) {
-    CBuffer packed, pieces, frame;
+    CBuffer packed, pieces;
     BuildPlainPacket(PacketOf(data), packed);
     CPackager packager(kKey, 128, PACK_FLAG_AES, 0);
     packager.Process(packed, PACK_DIRECTION_PACK);
@@ -69,8 +70,7 @@ void PackAndFrame(const std::vector<uint8_t>& data, CBuffer& wire) {
         offset += 4;
         head.index += 1;
         head.last = size - offset - length <= 4 ? 1 : 0;
-        BuildFrame(head, pieces.GetData(offset), length, true, frame);
-        wire.Append(frame.GetData(), frame.GetSize());
+        AppendFrame(head, pieces.GetData(offset), length, true, wire);
         offset += length;
     }
 }

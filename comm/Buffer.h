@@ -4,8 +4,12 @@
 #include <cstdint>
 
 // The block grows to the smallest multiple of 1024 bytes that holds what is
-// needed (no doubling) and never shrinks. One thread at a time uses a buffer;
-// its owners lock it themselves.
+// needed (no doubling) and never shrinks. The content may start past the
+// block's start: taking bytes off the front moves nothing, and a head
+// prepended into the room left in front (ClearWithHeadroom) moves nothing
+// either; the content moves back to the block's start only when it needs
+// the room behind it. One thread at a time uses a buffer; its owners lock it
+// themselves.
 class CBuffer {
 public:
     CBuffer() = default;
@@ -30,6 +34,12 @@ public:
     void Commit(uint32_t n);
     // Empties the content and keeps the block (at least 1024 bytes).
     void Clear();
+    // Empties the content and leaves `headroom` bytes in front of it and
+    // room for `content` bytes behind, so that heads of up to `headroom`
+    // bytes are prepended without moving what is appended.
+    void ClearWithHeadroom(uint32_t headroom, uint32_t content);
+    // Drops the content past its first n bytes (nothing when n >= size).
+    void Truncate(uint32_t n);
 
     uint32_t Append(const void* bytes, uint32_t count);
     uint32_t Prepend(const void* bytes, uint32_t count);
@@ -45,7 +55,12 @@ public:
 
 private:
     uint32_t TakeFront(void* destination, uint32_t n);
+    // Bytes between the block's start and the content.
+    uint32_t Front() const { return static_cast<uint32_t>(start_ - block_); }
+    // Moves the content to the block's start.
+    void Compact();
 
+    uint8_t* block_ = nullptr;
     uint8_t* start_ = nullptr;
     uint8_t* end_ = nullptr;
     uint32_t capacity_ = 0;

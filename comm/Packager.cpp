@@ -165,13 +165,16 @@ int CPackager::EncryptLayer(CBuffer& buffer, uint32_t direction) {
         payloadLength % 16 != 0) {
         return 0;
     }
-    std::vector<uint8_t> plain(payloadLength);
+    // Deciphered in place (ECB reads each block before writing it), then the
+    // head is taken off the front and the padding off the end: nothing moves.
+    uint8_t* payload = buffer.GetData(kPackLayerBlockHead);
     uint32_t size = 0;
-    if (!encrypter_.Process(key_, keyBits_, buffer.GetData(kPackLayerBlockHead), payloadLength,
-                            plain.data(), payloadLength, size, UnpackFlags(block.flags))) {
+    if (!encrypter_.Process(key_, keyBits_, payload, payloadLength, payload, payloadLength, size,
+                            UnpackFlags(block.flags))) {
         return 0;
     }
-    Replace(buffer, plain.data(), block.originalLength);
+    buffer.RemoveFront(kPackLayerBlockHead);
+    buffer.Truncate(block.originalLength);
     return 1;
 }
 

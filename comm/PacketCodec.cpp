@@ -11,7 +11,10 @@ void BuildPlainPacket(const _tagMSG_PACKET& packet, CBuffer& plain) {
     uint8_t head[kPlainPacketHead];
     WriteMsgHead(head, packet.head);
     WriteU32Le(head + kMsgHeadSize, uint32_t(packet.length));
-    plain.Clear();
+    // Room in front for the two layer heads and behind for the cipher's
+    // padding, so packing adds them without moving the packet.
+    const uint32_t data = packet.length > 0 && packet.data != nullptr ? uint32_t(packet.length) : 0;
+    plain.ClearWithHeadroom(2 * kPackLayerBlockHead, sizeof(head) + data + 16);
     plain.Append(head, sizeof(head));
     if (packet.length > 0 && packet.data != nullptr) {
         plain.Append(packet.data, uint32_t(packet.length));

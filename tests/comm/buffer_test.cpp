@@ -174,3 +174,58 @@ TEST(Buffer, AppendRoomThenCommitAddsWhatWasWrittenInPlace) {
     buffer.Commit(UINT32_MAX);
     EXPECT_EQ(buffer.GetSize(), buffer.GetCapacity()) << "never past the block";
 }
+
+TEST(Buffer, HeadsPrependedIntoTheHeadroomMoveNothing) {
+    CBuffer buffer;
+    buffer.ClearWithHeadroom(40, 3000);
+    EXPECT_GE(buffer.GetCapacity(), 3040u);
+    buffer.Append("payload", 7);
+    const uint8_t* payload = buffer.GetData();
+    buffer.Prepend("BBBB", 4);
+    buffer.Prepend("AA", 2);
+    EXPECT_EQ(Content(buffer), "AABBBBpayload");
+    EXPECT_EQ(buffer.GetData(6), payload) << "the payload stayed where it was";
+    // More than the headroom left: the content moves, nothing is lost.
+    const std::string big(40, 'h');
+    buffer.Prepend(big.data(), uint32_t(big.size()));
+    EXPECT_EQ(Content(buffer), big + "AABBBBpayload");
+}
+
+TEST(Buffer, TakingTheFrontMovesNothingUntilTheRoomBehindIsNeeded) {
+    CBuffer buffer;
+    const std::string full(1024, 'x');
+    buffer.Append(full.data(), 1000);
+    buffer.Append("tail", 4);
+    const uint8_t* tail = buffer.GetData(1000);
+    EXPECT_EQ(buffer.RemoveFront(1000), 1000u);
+    EXPECT_EQ(buffer.GetData(), tail);
+    EXPECT_EQ(Content(buffer), "tail");
+    // The block holds what comes next only once the content moves back.
+    buffer.Append(full.data(), 1000);
+    EXPECT_EQ(buffer.GetCapacity(), 1024u);
+    EXPECT_EQ(Content(buffer), "tail" + full.substr(0, 1000));
+    uint8_t* room = buffer.AppendRoom(20, 1 << 20);
+    EXPECT_EQ(room, buffer.GetData(buffer.GetSize()));
+    buffer.Commit(20);
+    EXPECT_EQ(buffer.GetSize(), 1024u);
+    // Emptied from the front, the buffer starts over at the block's start.
+    buffer.RemoveFront(1024);
+    buffer.Append("z", 1);
+    EXPECT_EQ(buffer.GetCapacity(), 1024u);
+    EXPECT_EQ(Content(buffer), "z");
+}
+
+TEST(Buffer, TruncateKeepsTheFirstBytes) {
+    CBuffer buffer;
+    buffer.Append("abcdef", 6);
+    buffer.RemoveFront(1);
+    buffer.Truncate(3);
+    EXPECT_EQ(Content(buffer), "bcd");
+    buffer.Truncate(10);
+    EXPECT_EQ(Content(buffer), "bcd");
+    CBuffer other;
+    other.Swap(buffer);
+    EXPECT_EQ(Content(other), "bcd");
+    other.Append("e", 1);
+    EXPECT_EQ(Content(other), "bcde");
+}
