@@ -30,4 +30,5 @@ std::string SuperDoubleRefusedLine();
 std::string NoBidThreeTimesLine();
 
 // The confirm board's text when the super double could not be paid.
-inline constexpr const char* kSuperDoubleRefusedText = "对不起，您的保险箱银子不够，请充值后再操作。";
+inline constexpr const char* kSuperDoubleRefusedText =
+    "对不起，您的保险箱银子不够，请充值后再操作。";

@@ -30,7 +30,9 @@ struct DealtCard {
 DealtCard DealStepCard(const GameTableState& start, int32_t step, int32_t chair, int32_t players,
                        int32_t ownChair, bool looker);
 // The deal's sound plays on every fourth step.
-inline bool DealStepPlaysSound(int32_t step) { return step % 4 == 0; }
+inline bool DealStepPlaysSound(int32_t step) {
+    return step % 4 == 0;
+}
 
 // The chairs whose thrown cards clear when the turn moves from `current` to
 // `target` during play: each chair the walk reaches, target included; the

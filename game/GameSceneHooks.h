@@ -12,6 +12,8 @@
 #include "game/GameRecords.h"
 #include "qoFrameNT/GameFrameHooks.h"
 
+struct GameSettings;
+
 class DigPitSceneHooks : public virtual CardSceneHooks {
 public:
     // A hand starts and nobody has dug black yet.
@@ -48,7 +50,9 @@ public:
     // Large mode: the scene's client area is wider than 1400 pixels.
     virtual void SetLargeMode(bool) {}
     virtual bool IsLargeMode() { return false; }
-    // A [GAMESET] value of the game ini by its key ("SoundEffect", "Music",
-    // "LikeReMaind", "UnLikeTip", "RejectPassSound", ...); 0 when unset.
-    virtual int32_t GetGameSetValue(const char* /*key*/) { return 0; }
+    // The game's [GAMESET] settings the application keeps (null: the scene
+    // keeps its own copy from the game ini), and their saving after the
+    // settings board's OK.
+    virtual GameSettings* GetGameSettings() { return nullptr; }
+    virtual void SaveGameSettings() {}
 };

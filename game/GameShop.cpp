@@ -211,6 +211,7 @@ bool CGameShop::BuyGameShopDirectItems(int32_t userId, int32_t clientOs, int32_t
 
     const int64_t timestamp = plat::UnixTime() * 1000;
     const std::string orderNo = MakeOutOrderNo(userId, timestamp);
+    lastOrderNo_ = orderNo;
     char signText[512];
     std::snprintf(signText, sizeof signText,
                   "AppId=%d&GameCode=%s&GameId=%d&GoodsId=%d&OutOrderNo=%s&PlatformId=%d"

@@ -56,6 +56,9 @@ public:
     // The next order number: game id, timestamp, the user id in ten digits
     // and the order counter (1 to 10, then 1 again).
     std::string MakeOutOrderNo(int32_t userId, int64_t timestampMs);
+    // The order number of the last order placed (empty before any), for the
+    // caller's log of a failed purchase.
+    const std::string& LastOrderNo() const { return lastOrderNo_; }
 
 private:
     struct GoodsSlot {
@@ -68,6 +71,7 @@ private:
 
     GameShopSettings settings_;
     int32_t orderCounter_ = 0;
+    std::string lastOrderNo_;
     GoodsSlot slot_{33300, 2000};
     std::mutex rateLock_;
     // goods id -> (rate value -> lower price)

@@ -10,8 +10,6 @@
 #include "game/ScenePhase.h"
 #include "table/common/dume/GameTableInfo.h"
 
-// A card sprite's state as the bottom-card row.
-inline constexpr int32_t kCardBottomRow = 8;
 inline constexpr int32_t kBottomCards = 4;
 
 // One card entry of the table state as a sprite takes it. An entry naming

@@ -21,9 +21,13 @@ int32_t TurnRowY(int32_t top, int32_t height, int32_t ownCardHeight, int32_t pla
                  int32_t passButtonHeight);
 
 // x of bid button j (0..2: 1 to 3 points, 3: no bid).
-inline int32_t BidButtonX(int32_t mid, int32_t j) { return mid + j * 81 - 121; }
+inline int32_t BidButtonX(int32_t mid, int32_t j) {
+    return mid + j * 81 - 121;
+}
 // Bid buttons of p points are enabled above the current bid; no bid always.
-inline bool BidButtonEnabled(int32_t points, int32_t bidScore) { return points > bidScore; }
+inline bool BidButtonEnabled(int32_t points, int32_t bidScore) {
+    return points > bidScore;
+}
 
 // The double buttons of a double mode (1 double only, 2 super double only,
 // 3 both); no button for any other mode.
@@ -35,4 +39,6 @@ struct DoubleRow {
 DoubleRow LayoutDoubleRow(int32_t mid, int32_t doubleMode);
 
 // The sort toggle: 1 <-> 6, any other mode to 1.
-inline int32_t ToggledSortMode(int32_t mode) { return mode == 1 ? 6 : 1; }
+inline int32_t ToggledSortMode(int32_t mode) {
+    return mode == 1 ? 6 : 1;
+}

@@ -31,10 +31,18 @@ struct ClockPlace {
 ClockPlace ClockPlaceFor(uint32_t status, int32_t chair, int32_t lastThrower);
 
 // Large mode: the scene's client area is wider than 1400 pixels.
-inline bool IsLargeModeWidth(int32_t clientWidth) { return clientWidth > 1400; }
+inline bool IsLargeModeWidth(int32_t clientWidth) {
+    return clientWidth > 1400;
+}
 // The enlarged button skins follow the screen, from 1601 pixels.
-inline bool UsesLargeButtonSkins(int32_t screenWidth) { return screenWidth >= 1601; }
+inline bool UsesLargeButtonSkins(int32_t screenWidth) {
+    return screenWidth >= 1601;
+}
 
-inline bool IsChairIndex(int32_t chair) { return chair >= 0 && chair < kDumeChairs; }
+inline bool IsChairIndex(int32_t chair) {
+    return chair >= 0 && chair < kDumeChairs;
+}
 // The chair whose turn follows in the black dig, the bidding and play.
-inline int32_t FollowingChair(int32_t chair) { return (chair + 2) % kDumeChairs; }
+inline int32_t FollowingChair(int32_t chair) {
+    return (chair + 2) % kDumeChairs;
+}

@@ -49,7 +49,8 @@ bool ChooseThrowUnit(CGameTable& rules, const TurnView& view, const std::vector<
     return true;
 }
 
-bool ThrowButtonEnabled(CGameTable& rules, const TurnView& view, const std::vector<CardId>& raised) {
+bool ThrowButtonEnabled(CGameTable& rules, const TurnView& view,
+                        const std::vector<CardId>& raised) {
     _tagCARDS_UNIT unit;
     if (!ChooseThrowUnit(rules, view, raised, unit)) {
         return false;

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr const char* kRankVoices[] = {"",  "2", "3", "4", "5", "6", "7",      "8",
+constexpr const char* kRankVoices[] = {"",  "2",  "3", "4", "5", "6", "7",      "8",
                                        "9", "10", "J", "Q", "K", "A", "Joke_s", "Joke"};
 constexpr int32_t kPackCards = 52;
 

@@ -85,6 +85,8 @@ bool ReadBidNotice(const uint8_t* data, size_t size, int32_t chairs, BidNotice& 
         return false;
     }
     out.chair = chair;
+    out.passed = HasWord(size, 8) ? Word(data, 2) : 0;
+    out.points = HasWord(size, 12) ? Word(data, 3) : 0;
     return true;
 }
 

@@ -36,9 +36,12 @@ struct PassNotice {
 };
 bool ReadPassNotice(const uint8_t* data, size_t size, int32_t chairs, PassNotice& out);
 
-// A bid result (221165): the chair in word 1.
+// A bid result (221165): the chair in word 1, then the passed flag and the
+// points (0 when the record stops before them).
 struct BidNotice {
     int32_t chair = -1;
+    int32_t passed = 0;
+    int32_t points = 0;
 };
 bool ReadBidNotice(const uint8_t* data, size_t size, int32_t chairs, BidNotice& out);
 

@@ -225,9 +225,12 @@ TEST_F(GameShopTest, RefusedAndChangedPricesGiveTheirResultCodes) {
 
     standin.SetBalance(kUser, 1999);
     int32_t result = -1;
+    EXPECT_EQ(shop.LastOrderNo(), "");
     EXPECT_FALSE(shop.BuyGameShopDirectItems(kUser, 3, kGoods, price, price, result));
     EXPECT_EQ(result, 4);
     EXPECT_EQ(standin.Balance(kUser), 1999);
+    // The refused order's number stays for the caller's log.
+    EXPECT_EQ(shop.LastOrderNo(), standin.Orders().back().orderNo);
 
     // The service's price moved: 13207, and the rates are read again. A
     // refresh adds rates but never removes one, so the old rate still

@@ -93,6 +93,15 @@ TEST(SceneNotices, PassBidPermissionAndShownCardsCheckTheirChairs) {
     BidNotice bid;
     EXPECT_TRUE(ReadBidNotice(Words({0, 2}).data(), 8, 3, bid));
     EXPECT_EQ(bid.chair, 2);
+    EXPECT_EQ(bid.passed, 0);
+    EXPECT_EQ(bid.points, 0);
+    EXPECT_TRUE(ReadBidNotice(Words({0, 1, 1, 0}).data(), 16, 3, bid));
+    EXPECT_EQ(bid.passed, 1);
+    EXPECT_TRUE(ReadBidNotice(Words({0, 1, 0, 3}).data(), 16, 3, bid));
+    EXPECT_EQ(bid.passed, 0);
+    EXPECT_EQ(bid.points, 3);
+    EXPECT_TRUE(ReadBidNotice(Words({0, 1, 0, 3}).data(), 15, 3, bid));
+    EXPECT_EQ(bid.points, 0);  // the points word is cut off
     EXPECT_FALSE(ReadBidNotice(Words({0, -5}).data(), 8, 3, bid));
     EXPECT_FALSE(ReadBidNotice(Words({0, 2}).data(), 7, 3, bid));
 

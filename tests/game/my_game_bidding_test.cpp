@@ -1,0 +1,264 @@
+// The phases before play on the dig-pit scene, with the scripted connection
+// and the engine's clock: the black dig, the bids and the doubles give the
+// expected buttons, markers, chat lines and requests; the super double pays
+// at the stand-in shop before its double goes out.
+#include <gtest/gtest.h>
+
+#include "game/ChatLines.h"
+#include "game/GameShop.h"
+#include "game/MyCard.h"
+#include "game/MyGameFixture.h"
+#include "game/MyPlayer.h"
+#include "tools/shop-standin/ShopStandin.h"
+#include "widgets/QoDigit.h"
+#include "widgets/QoStandButton.h"
+
+namespace {
+
+using namespace Lumarex;
+using mygame_fixture::MyGameTest;
+
+constexpr uint32_t kBlackDig = 221081;
+constexpr uint32_t kDouble = 406060;
+
+std::vector<uint8_t> Record(size_t size, std::initializer_list<std::pair<size_t, int32_t>> words) {
+    std::vector<uint8_t> bytes(size, 0);
+    for (auto [index, value] : words) {
+        WriteU32Le(bytes.data() + 4 * index, uint32_t(value));
+    }
+    return bytes;
+}
+
+bool Contains(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+class BiddingTest : public MyGameTest {
+protected:
+    BiddingTest() {
+        app.SetPlaying();
+        Start().nGameBoutIndex = 3;
+        Start().nBaseDeposit = 100;
+        Start().nBlackDigTime = 15;
+        Start().nAuctionTime = 12;
+        Start().nOperateTime = 20;
+    }
+    bool MarkerShown(int32_t chair) {
+        CMyPlayer* board = scene->GetMyBoard(scene->ChairToView(chair));
+        return board != nullptr && Visible(board->GetStatusSprite());
+    }
+    int32_t Clock() { return scene->GetClock()->GetValue(); }
+};
+
+TEST_F(BiddingTest, HandStartGivesTheCurrentChairTheBlackDig) {
+    SetStatus(kStatusPlaying | kStatusBlackDig);
+    Start().nCurrentChair = 0;
+    scene->OnHandStartText();
+    EXPECT_TRUE(Contains(app.chat, HandStartLine(3, 100)));
+    EXPECT_EQ(scene->GetPhase(), kPhaseBlackDig);
+    EXPECT_TRUE(Usable(scene->GetBlackDigButton()));
+    EXPECT_TRUE(Usable(scene->GetGiveUpButton()));
+    EXPECT_EQ(Clock(), 15);
+    Command(DP_CMD_BLACK_DIG);
+    ASSERT_EQ(app.connection.Sent(kBlackDig).size(), 1u);
+    EXPECT_EQ(app.connection.Sent(kBlackDig)[0].Word(4), 1);
+    EXPECT_FALSE(Visible(scene->GetBlackDigButton()));
+    EXPECT_FALSE(Visible(scene->GetGiveUpButton()));
+    // A second press of the hidden button sends nothing.
+    Command(DP_CMD_BLACK_DIG);
+    Command(DP_CMD_GIVE_UP);
+    EXPECT_EQ(app.connection.Sent(kBlackDig).size(), 1u);
+}
+
+TEST_F(BiddingTest, ADeclinedBlackDigPassesTheDecisionOn) {
+    Seat(1, 1001, "<c=1>x#r");
+    SetStatus(kStatusPlaying | kStatusBlackDig);
+    Start().nCurrentChair = 1;
+    scene->OnHandStartText();
+    EXPECT_FALSE(Visible(scene->GetBlackDigButton()));
+    EXPECT_TRUE(Visible(scene->GetBlackDigWait()));
+    const auto result = Record(36, {{3, 1}, {4, 0}});
+    scene->OnBlackDigResult(result.data(), result.size());
+    EXPECT_TRUE(Contains(app.chat, " <z=zo系统通知><c=255> #<c=1#>x##r<>不黑挖\r\n"));
+    EXPECT_TRUE(MarkerShown(1));
+    EXPECT_EQ(app.gameInfo.GetCurrentChair(), 0);
+    EXPECT_TRUE(Usable(scene->GetBlackDigButton()));
+    EXPECT_FALSE(Visible(scene->GetBlackDigWait()));
+    Command(DP_CMD_GIVE_UP);
+    ASSERT_EQ(app.connection.Sent(kBlackDig).size(), 1u);
+    EXPECT_EQ(app.connection.Sent(kBlackDig)[0].Word(4), 0);
+}
+
+TEST_F(BiddingTest, ATakenBlackDigMakesTheChairTheBanker) {
+    SetStatus(kStatusPlaying | kStatusBlackDig);
+    Start().nCurrentChair = 2;
+    scene->OnHandStartText();
+    const auto result = Record(36, {{3, 2}, {4, 1}});
+    scene->OnBlackDigResult(result.data(), result.size());
+    EXPECT_TRUE(Contains(app.chat, BlackDigTakenLine("player2", 4)));
+    EXPECT_EQ(app.gameInfo.GetBidScore(), 4);
+    EXPECT_EQ(scene->IsBankerKnown(), 1);
+    EXPECT_TRUE(MarkerShown(2));
+}
+
+TEST_F(BiddingTest, BidButtonsAreEnabledAboveTheCurrentBid) {
+    SetStatus(kStatusPlaying | kStatusBidding);
+    Start().nCurrentChair = 0;
+    app.gameInfo.SetBidScore(2);
+    scene->ShowBidButtons(true);
+    EXPECT_TRUE(Visible(scene->GetBidButton(0)));
+    EXPECT_FALSE(Usable(scene->GetBidButton(0)));
+    EXPECT_FALSE(Usable(scene->GetBidButton(1)));
+    EXPECT_TRUE(Usable(scene->GetBidButton(2)));
+    EXPECT_TRUE(Usable(scene->GetBidButton(3)));
+    Command(SK_CMD_BID_3);
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_FALSE(Visible(scene->GetBidButton(i))) << i;
+    }
+}
+
+TEST_F(BiddingTest, BidsFromTheServerMoveTheClockAndMark) {
+    Seat(2, 1002, "bob");
+    SetStatus(kStatusPlaying | kStatusBidding);
+    Start().nCurrentChair = 2;
+    const auto bid = Record(16, {{1, 2}, {2, 0}, {3, 2}});
+    static_cast<CardSceneHooks*>(scene)->SetClockToChair(bid.data(), bid.size());
+    EXPECT_TRUE(Contains(app.chat, BidLine("bob", 2)));
+    EXPECT_EQ(app.gameInfo.GetBidScore(), 2);
+    EXPECT_TRUE(MarkerShown(2));
+    EXPECT_EQ(app.gameInfo.GetCurrentChair(), 1);
+    EXPECT_EQ(Clock(), 20);
+    EXPECT_FALSE(Visible(scene->GetBidButton(3)));
+    const auto pass = Record(16, {{1, 1}, {2, 1}, {3, 0}});
+    static_cast<CardSceneHooks*>(scene)->SetClockToChair(pass.data(), pass.size());
+    EXPECT_TRUE(Contains(app.chat, NoBidLine("player1")));
+    EXPECT_EQ(app.gameInfo.GetBidScore(), 2);
+    EXPECT_EQ(app.gameInfo.GetCurrentChair(), 0);
+    EXPECT_FALSE(Usable(scene->GetBidButton(1)));
+    EXPECT_TRUE(Usable(scene->GetBidButton(2)));
+    EXPECT_TRUE(Usable(scene->GetBidButton(3)));
+}
+
+class DoubleTest : public BiddingTest {
+protected:
+    void EnterDoubling(int32_t mode) {
+        const auto config = Record(40, {{0, mode}, {1, 10}, {3, 1}, {4, 1}, {5, 1}});
+        app.gameInfo.SetDoubleConfig(config.data(), config.size());
+        SetStatus(kStatusPlaying | kStatusDoubling);
+        scene->OnDoublePhase();
+    }
+    int32_t Mid() { return 640; }
+};
+
+TEST_F(DoubleTest, DoubleButtonsFollowTheDoubleMode) {
+    EnterDoubling(3);
+    EXPECT_EQ(scene->GetPhase(), kPhaseDouble);
+    EXPECT_EQ(Clock(), 10);
+    EXPECT_EQ(scene->GetDoubleButton()->GetX(), Mid() - 135);
+    EXPECT_EQ(scene->GetSuperDoubleButton()->GetX(), Mid());
+    EXPECT_EQ(scene->GetNoDoubleButton()->GetX(), Mid() + 135);
+    EXPECT_TRUE(Usable(scene->GetSuperDoubleButton()));
+    scene->HideTurnButtons();
+    EnterDoubling(1);
+    EXPECT_TRUE(Usable(scene->GetDoubleButton()));
+    EXPECT_FALSE(Visible(scene->GetSuperDoubleButton()));
+    EXPECT_EQ(scene->GetNoDoubleButton()->GetX(), Mid() + 85);
+}
+
+TEST_F(DoubleTest, ADoubleGoesOutAndTheWaitPromptShows) {
+    EnterDoubling(1);
+    Command(DP_CMD_DOUBLE);
+    ASSERT_EQ(app.connection.Sent(kDouble).size(), 1u);
+    EXPECT_EQ(app.connection.Sent(kDouble)[0].Word(4), 1);
+    EXPECT_EQ(app.connection.Sent(kDouble)[0].Word(5), 0);
+    EXPECT_TRUE(Visible(scene->GetDoubleWait()));
+    EXPECT_FALSE(Visible(scene->GetDoubleButton()));
+    // While the prompt shows the buttons do not come back.
+    scene->ShowDoubleButtons();
+    EXPECT_FALSE(Visible(scene->GetDoubleButton()));
+}
+
+TEST_F(DoubleTest, ChoicesAndTheEndOfDoubling) {
+    Seat(1, 1001, "ann");
+    EnterDoubling(3);
+    const auto choice = Record(36, {{3, 1}, {4, 1}, {5, 1}});
+    scene->OnDoubleResult(choice.data(), choice.size());
+    EXPECT_TRUE(Contains(app.chat, DoubleLine("ann", true)));
+    EXPECT_EQ(app.gameInfo.GetDoubleConfig().nDoubleFactor[1], 4);
+    EXPECT_TRUE(MarkerShown(1));
+    const auto none = Record(36, {{3, 2}, {4, 0}});
+    scene->OnDoubleResult(none.data(), none.size());
+    EXPECT_TRUE(Contains(app.chat, NoDoubleLine("player2")));
+    const auto finished = Record(16, {{0, 1}, {1, 4}, {2, 1}, {3, 2}});
+    SetStatus(kStatusPlaying | kStatusThrowing);
+    scene->OnDoubleFinished(finished.data(), finished.size());
+    EXPECT_EQ(scene->GetPhase(), kPhasePlay);
+    EXPECT_EQ(app.gameInfo.GetCurrentChair(), 2);
+    EXPECT_EQ(Clock(), 20);
+    EXPECT_FALSE(Visible(scene->GetDoubleButton()));
+}
+
+class SuperDoubleTest : public DoubleTest {
+protected:
+    SuperDoubleTest() {
+        GameShopSettings settings;
+        settings.baseUrl = standin.BaseUrl();
+        settings.timeouts = {300, 600};
+        CGameShop::GetInstance().SetSettings(settings);
+        Seat(0, 1000, "me");
+        EnterDoubling(2);
+    }
+    ~SuperDoubleTest() override { CGameShop::GetInstance().SetSettings({}); }
+    shopstandin::ShopStandin standin;
+};
+
+TEST_F(SuperDoubleTest, APaidSuperDoubleSendsItsDouble) {
+    Command(DP_CMD_SUPER_DOUBLE);
+    ASSERT_EQ(standin.Orders().size(), 1u);
+    EXPECT_EQ(standin.Orders()[0].problem, "");
+    ASSERT_EQ(app.connection.Sent(kDouble).size(), 1u);
+    EXPECT_EQ(app.connection.Sent(kDouble)[0].Word(4), 1);
+    EXPECT_EQ(app.connection.Sent(kDouble)[0].Word(5), 1);
+    EXPECT_TRUE(Contains(app.chat, SuperDoublePaidLine(2000)));
+    EXPECT_TRUE(Visible(scene->GetDoubleWait()));
+}
+
+TEST_F(SuperDoubleTest, ARefusedOrSilentShopSendsNoDouble) {
+    for (const bool silent : {false, true}) {
+        SCOPED_TRACE(silent);
+        app.chat.clear();
+        app.boxes.clear();
+        standin.SetBalance(app.GetUserID(), 10);
+        standin.SetSilent(silent);
+        Command(DP_CMD_SUPER_DOUBLE);
+        EXPECT_TRUE(app.connection.Sent(kDouble).empty());
+        EXPECT_TRUE(Contains(app.chat, SuperDoubleRefusedLine()));
+        ASSERT_EQ(app.boxes.size(), 1u);
+        EXPECT_EQ(app.boxes[0], std::string(kSuperDoubleRefusedText) + "|3|48|qof抱歉");
+        EXPECT_TRUE(Usable(scene->GetSuperDoubleButton()));
+        EXPECT_TRUE(Visible(scene->GetNoDoubleButton()));
+    }
+}
+
+TEST_F(SuperDoubleTest, NothingIsBoughtWithoutAConnectionOrAButton) {
+    app.connection.connected = false;
+    Command(DP_CMD_SUPER_DOUBLE);
+    app.connection.connected = true;
+    scene->HideTurnButtons();
+    Command(DP_CMD_SUPER_DOUBLE);
+    EXPECT_TRUE(standin.Orders().empty());
+    EXPECT_TRUE(app.connection.Sent(kDouble).empty());
+}
+
+TEST_F(SuperDoubleTest, APaidSuperDoubleWhoseDoubleFailsShowsNoSuccess) {
+    app.connection.connected = false;
+    // The purchase itself needs the connection up: take it down only for
+    // the double request.
+    app.connection.connected = true;
+    app.connection.code = 1031;
+    Command(DP_CMD_SUPER_DOUBLE);
+    EXPECT_EQ(standin.Orders().size(), 1u);
+    EXPECT_FALSE(Contains(app.chat, SuperDoublePaidLine(2000)));
+}
+
+}  // namespace
