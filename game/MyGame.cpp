@@ -693,8 +693,8 @@ int CMyGame::OnEvent(GameEvent* event) {
 }
 
 void CMyGame::OnCardHover(GameEvent* event) {
-    auto* card = reinterpret_cast<PObject*>(event->data);
-    auto* sprite = dynamic_cast<CMyCard*>(card);
+    // The card sprites give themselves as the event's data.
+    auto* sprite = dynamic_cast<CMyCard*>(reinterpret_cast<CGameCard*>(event->data));
     if (sprite == nullptr) {
         return;
     }

@@ -115,6 +115,12 @@ public:
     void OnOwnTurnTick() override;
     void UpdateThrowButton() override;
     uint32_t ValidateAndThrow(const int32_t* ids, int32_t count) override;
+    // The game's own searches on the dig-pit rules table (HandSearch.h).
+    int AnalyseHand(const int32_t* ids, int32_t count, int32_t* outIds, int32_t outCapacity,
+                    _tagCARDS_UNIT beat, _tagCARDS_UNIT& out, int32_t kinds, int32_t flag) override;
+    int AnalyseHand2(const int32_t* ids, int32_t count, int32_t* outIds, int32_t outCapacity,
+                     _tagCARDS_UNIT beat, _tagCARDS_UNIT& out, int32_t kinds,
+                     int32_t flag) override;
     int IsNextChair(int32_t chair) override;
     void SelectCardBackSize(int32_t width, int32_t height) override;
     void MoveClockToChair(int32_t chair, int32_t seconds) override;
@@ -156,6 +162,8 @@ public:
     virtual void ShowBlackDigMarker(int32_t chair, bool chosen, bool animated);
     virtual void ShowDoubleMarker(int32_t chair, bool chosen, bool superDouble, bool animated);
     virtual void ClearBidMarkers();
+    // Each board's marker goes unless its clock ticks still hold it.
+    void ReleaseMarkers();
     virtual void OnBlackDig();
     virtual void OnNoBlackDig();
     virtual void OnDouble();
@@ -275,6 +283,7 @@ protected:
     Lumarex::BITObject* doubleWait_ = nullptr;
     Lumarex::CModuleErWeiMa* qrModule_ = nullptr;
     bool cardViewGranted_ = false;
+    bool superDoubleTipSet_ = false;
     int32_t bankerKnown_ = 0;
     int32_t phase_ = kPhaseBlackDig;
 

@@ -97,6 +97,14 @@ void CMyGame::ShowDoubleMarker(int32_t chair, bool chosen, bool superDouble, boo
     ShowMarker(chair, DoubleMarkerLook(chosen, superDouble).picture, animated, true);
 }
 
+void CMyGame::ReleaseMarkers() {
+    for (int32_t view = 0; view < kDigPitChairs; ++view) {
+        if (CMyPlayer* board = GetMyBoard(view)) {
+            board->HideStatusSprite();
+        }
+    }
+}
+
 void CMyGame::ClearBidMarkers() {
     for (int32_t view = 0; view < kDigPitChairs; ++view) {
         if (CMyPlayer* board = GetMyBoard(view)) {
@@ -262,7 +270,7 @@ void CMyGame::OnBlackDigStart(const BlackDigState& state) {
         ChatLine(BlackDigTakenLine(NameOfChair(state.chair), kBlackDigBidScore));
         info->SetBidScore(kBlackDigBidScore);
         ChatLine(BankerLine(NameOfChair(state.chair), kBlackDigBidScore));
-        ClearBidMarkers();
+        ReleaseMarkers();
         bankerKnown_ = 1;
         phase_ = kPhaseDouble;
     } else {
@@ -385,7 +393,7 @@ void CMyGame::OnAuctionResult(const uint8_t* data, size_t length) {
         ChatLine(BidLine(NameOfChair(lastBidder), word(36)));
         info->SetBidScore(word(36));
     }
-    ClearBidMarkers();
+    ReleaseMarkers();
     ShowBidMarker(lastBidder, lastPassed, word(36), true);
     PlaySound("Snd_Start");
     // 3-4. The banker.
@@ -470,7 +478,8 @@ void CMyGame::ShowDoubleButtons() {
     };
     show(doubleButton_, row.doubleX);
     show(superDoubleButton_, row.superX);
-    if (row.superX && superDoubleButton_ != nullptr) {
+    if (row.superX && superDoubleButton_ != nullptr && !superDoubleTipSet_) {
+        superDoubleTipSet_ = true;
         const std::string tip =
             FormatString("消耗保险箱%d两银子", CGameShop::GetInstance().GetGoodsPriceByIndex(0));
         SetButtonTip(superDoubleButton_, tip.c_str());
@@ -605,7 +614,7 @@ void CMyGame::EndDoublePhase(int32_t currentChair) {
     ShowTimedTip();
     OnMyTurn();
     ShowGameInfoBox();
-    ClearBidMarkers();
+    ReleaseMarkers();
     FlashWindow();
 }
 

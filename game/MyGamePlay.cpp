@@ -96,7 +96,7 @@ void CMyGame::OnRoundStart() {
     }
     const GameTableState* start = StartData();
     if (start != nullptr && start->nTurnSeconds == 1) {
-        ClearBidMarkers();
+        ReleaseMarkers();
         const int32_t chair = start->nBlackDigTime;
         if (IsChairIndex(chair)) {
             ChatLine(NoBidLine(NameOfChair(chair)));
@@ -406,12 +406,11 @@ void CMyGame::OnMyTurn() {
         return;
     }
     ShowButton(passButton_, true);
-    if ((Settings().likeReMaind != 0)) {
-        ShowButton(hintButton_, true);
-    }
+    ShowButton(hintButton_, true);  // the row's layout hides it without LikeReMaind
     UpdateThrowButton();
-    CardIdList hand{};
-    const int32_t count = std::min(GetHandCardIds(hand), kDumeHandCards);
+    std::vector<CardId> hand = CopyOwnHand().HandCardIds();
+    hand.resize(std::min(hand.size(), size_t(kDumeHandCards)));
+    const int32_t count = int32_t(hand.size());
     int32_t found[kUnitCardSlots];
     _tagCARDS_UNIT unit{};
     const bool beatable = AnalyseHand(hand.data(), count, found, kUnitCardSlots, view.tableUnit,
@@ -446,6 +445,18 @@ void CMyGame::UpdateThrowButton() {
     CGameTable& rules = DumeRulesTable();
     throwButton_->Enable(ThrowButtonEnabled(rules, MakeTurnView(), raised));
     throwButton_->Update();
+}
+
+int CMyGame::AnalyseHand(const int32_t* ids, int32_t count, int32_t* outIds, int32_t outCapacity,
+                         _tagCARDS_UNIT beat, _tagCARDS_UNIT& out, int32_t kinds, int32_t flag) {
+    return ::AnalyseHand(DumeRulesTable(), MakeTurnView().roomOptionA, ids, count, outIds,
+                         outCapacity, beat, out, kinds, flag);
+}
+
+int CMyGame::AnalyseHand2(const int32_t* ids, int32_t count, int32_t* outIds, int32_t outCapacity,
+                          _tagCARDS_UNIT beat, _tagCARDS_UNIT& out, int32_t kinds, int32_t flag) {
+    return ::AnalyseHand2(DumeRulesTable(), MakeTurnView().roomOptionA, ids, count, outIds,
+                          outCapacity, beat, out, kinds, flag);
 }
 
 void CMyGame::OnThrow() {

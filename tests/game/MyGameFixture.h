@@ -16,6 +16,7 @@
 #include "game/GameSceneHooks.h"
 #include "game/GameSettings.h"
 #include "game/MyGame.h"
+#include "gameframe/GamePlayer.h"
 #include "gameframe/TableScreenFixture.h"
 #include "platform/Ini.h"
 #include "widgets/QoStandButton.h"
@@ -112,7 +113,9 @@ protected:
         app.scene = scene;
         frame->AddObject(scene);
         scene->SetClientRect({0, 0, width, height});
-        scene->OnEnterTableIdle();  // binds the boards to their chairs
+        for (int32_t chair = 0; chair < 3; ++chair) {
+            scene->GetBoard(scene->ChairToView(chair))->SetChair(chair);
+        }
         engine.Step(2);
     }
 

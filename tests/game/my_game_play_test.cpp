@@ -175,6 +175,29 @@ TEST_F(PlayTest, APassGoesOutWithTheTablesThrower) {
     EXPECT_FALSE(Visible(scene->GetPassButton()));
 }
 
+TEST_F(PlayTest, NothingToBeatPassesByItselfAfterTwoSeconds) {
+    Deal();
+    // Keep two own cards: 0 and 3 (a 2 and a 5), against three 9s.
+    for (int32_t step = 2; step < 16; ++step) {
+        OwnCard(step)->SetState(Lumarex::kCardThrown);
+    }
+    Play(0, 1, Unit(kCardThree, {7, 20, 33}));
+    scene->OnMyTurn();
+    engine.Step(390);
+    EXPECT_TRUE(app.connection.Sent(kPassRequest).empty());
+    engine.Step(20);
+    ASSERT_EQ(app.connection.Sent(kPassRequest).size(), 1u);
+}
+
+TEST_F(PlayTest, AHandThatCanBeatDoesNotPassByItself) {
+    Deal();
+    Play(0, 1, Unit(kCardSingle, {2}));  // a 4: the own 5 beats it
+    scene->OnMyTurn();
+    engine.Step(500);
+    EXPECT_TRUE(app.connection.Sent(kPassRequest).empty());
+    EXPECT_TRUE(Usable(scene->GetPassButton()));
+}
+
 TEST_F(PlayTest, ThrowsAndPassesOfTheServerChangeTheTable) {
     Deal();
     app.SetRoomOptions(kBombRoomOption);

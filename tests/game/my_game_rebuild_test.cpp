@@ -2,6 +2,7 @@
 // word: every card from its entry (entries outside the hands hidden), the
 // phase, the clock, the buttons, the bottom row, the banker and the offline
 // marks.
+#include <cstdio>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "game/MyCard.h"
 #include "game/MyGameFixture.h"
 #include "game/MyPlayer.h"
+#include "support/PictureFiles.h"
 #include "widgets/QoDigit.h"
 #include "widgets/QoStandButton.h"
 
@@ -151,6 +153,35 @@ TEST_F(RebuildTest, ABankerThatIsNoChairIsNotShown) {
     for (const std::string& line : app.chat) {
         EXPECT_EQ(line.find("本局坑主"), std::string::npos);
     }
+}
+
+// The table of a rebuilt playing hand, as the window shows it, kept as
+// rebuilt_hand.png beside the test for a look.
+TEST_F(RebuildTest, ARebuiltHandIsDrawn) {
+    _tagGAME_TABLE_INFO table = State(kStatusThrowing, 0, 2);
+    for (int32_t i = 0; i < 2; ++i) {  // chair 1's pair on the table
+        CardEntry& entry = table.cards[16 + i];
+        entry.nCardId = 9 + 13 * i;
+        entry.nState = ::kCardOnTable;
+        entry.nPosition = i;
+        entry.nThrowCount = 2;
+    }
+    table.nLastThrowChair = 1;
+    Rebuild(table);
+    engine.Render();
+    const plat::FrameCopy frame = engine.Frame();
+    ASSERT_EQ(frame.width, 1280);
+    std::vector<uint8_t> opaque = frame.pixels;
+    for (size_t i = 3; i < opaque.size(); i += 4) {
+        opaque[i] = 255;
+    }
+    const fixtures::Bytes png = fixtures::RgbaPng(opaque.data(), 1280, 720);
+    FILE* out = std::fopen("rebuilt_hand.png", "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(png.data(), 1, png.size(), out);
+    std::fclose(out);
+    EXPECT_TRUE(Visible(scene->GetMyCard(16)));
+    EXPECT_EQ(scene->GetMyCard(16)->GetState(), Lumarex::kCardThrown);
 }
 
 // Whatever the words hold, the rebuild places only cards that fit a hand

@@ -70,6 +70,17 @@ TEST_F(MyGameTest, SortToggleGoesBetweenOneAndSix) {
     EXPECT_EQ(scene->GetSortModeValue(), 1);
 }
 
+TEST_F(MyGameTest, AnIdleTableOffersThePlayerTheStartButton) {
+    scene->OnEnterTableIdle();
+    EXPECT_TRUE(Visible(scene->GetStartButton()));
+    EXPECT_TRUE(Visible(scene->GetSlogan()));
+    // After a player left, start only hides the button.
+    app.playerLeft = 1;
+    Command(SK_EVT_START_GAME);
+    EXPECT_FALSE(Visible(scene->GetStartButton()));
+    EXPECT_FALSE(Visible(scene->GetSlogan()));
+}
+
 TEST_F(MyGameTest, SettingsCommandShowsAndHidesTheSetBoard) {
     ASSERT_NE(scene->GetSetBoard(), nullptr);
     EXPECT_FALSE(Visible(scene->GetSetBoard()));
