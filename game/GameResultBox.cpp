@@ -25,7 +25,8 @@ void CGameResultBox::Build(bool looker) {
     plane_->MakeTopLayer();
     plane_->SetZ(kBoxDepth);
     plane_->EnableInput(true);
-    plane_->EnableDrag(true);
+    // Dragged through the shell, so the shell keeps the body's place.
+    plane_->RegisterEvent(LUMAREX_EVENT_DRAG, GetId(), LUMAREX_EVENT_DRAG_MOVE);
     SetBody(plane_, LUMAREX_LINK_FULL_FOLLOW);
     const double z = GetZ() + 0.1;
     const uint32_t target = CommandTarget();

@@ -36,7 +36,8 @@ int CGameSetBoard::OnAdded() {
     }
     body_->MakeTopLayer();
     body_->EnableInput(true);
-    body_->EnableDrag(true);
+    // Dragged through the shell, so the shell keeps the body's place.
+    body_->RegisterEvent(LUMAREX_EVENT_DRAG, GetId(), LUMAREX_EVENT_DRAG_MOVE);
     SetBody(body_, LUMAREX_LINK_FULL_FOLLOW);
     const int32_t x0 = int32_t(GetLeft()) + 45;
     int32_t y = int32_t(GetTop()) + 45;

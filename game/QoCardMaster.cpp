@@ -42,7 +42,8 @@ int CQoCardMaster::OnAdded() {
     body_->MakeTopLayer();
     body_->SetZ(kBodyDepth);
     body_->EnableInput(true);
-    body_->EnableDrag(true);
+    // Dragged through the shell, so the shell keeps the body's place.
+    body_->RegisterEvent(LUMAREX_EVENT_DRAG, GetId(), LUMAREX_EVENT_DRAG_MOVE);
     SetBody(body_, LUMAREX_LINK_FULL_FOLLOW);
     const double z = body_->GetZ() + 0.1;
     CQoStandButton* close =

@@ -112,6 +112,16 @@ protected:
         engine.Input().OnLButtonUp(int32_t(x), int32_t(y), 0);
         engine.Render();
     }
+    // A left drag by the user's pointer from (x, y) by (dx, dy).
+    void DragBy(double x, double y, int32_t dx, int32_t dy) {
+        MoveMouse(int32_t(x), int32_t(y));
+        engine.Input().OnLButtonDown(int32_t(x), int32_t(y), 1);
+        engine.Render();
+        engine.Input().OnMouseMove(int32_t(x) + dx, int32_t(y) + dy, 1);
+        engine.Render();
+        engine.Input().OnLButtonUp(int32_t(x) + dx, int32_t(y) + dy, 0);
+        engine.Render();
+    }
     void RightClickAt(int32_t x, int32_t y) {
         MoveMouse(x, y);
         engine.Input().OnRButtonDown(x, y, 2);

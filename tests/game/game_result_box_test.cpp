@@ -147,6 +147,21 @@ TEST_F(ResultBoxTest, ItClosesFifteenSecondsAfterTheHandUnlessClosedBefore) {
     EXPECT_EQ(scene->Count(RESULT_CMD_CLOSE_DUE), 1u);
 }
 
+TEST_F(ResultBoxTest, ADraggedBoxMovesWithItsButtonsAndIsCentredAgainOnTheNextResult) {
+    CGameResultBox* box = MakeBox();
+    box->ShowResult(Input(), client);
+    const double closeX = box->GetCloseButton()->GetX();
+    DragBy(box->GetX() - 100, box->GetY() + 60, 40, -30);
+    EXPECT_EQ(box->GetX(), 540);
+    EXPECT_EQ(box->GetY(), kHeight / 2 - 30);
+    EXPECT_EQ(box->GetPlane()->GetX(), 540);
+    EXPECT_EQ(box->GetCloseButton()->GetX(), closeX + 40);
+    box->ShowResult(Input(), client);
+    EXPECT_EQ(box->GetPlane()->GetX(), 500);
+    EXPECT_EQ(box->GetPlane()->GetY(), kHeight / 2);
+    EXPECT_EQ(box->GetCloseButton()->GetX(), closeX);
+}
+
 TEST_F(ResultBoxTest, WithoutASceneTheBoxClosesItself) {
     CGameResultBox* box = MakeBox(false);
     box->ShowResult(Input(), client);

@@ -78,6 +78,19 @@ TEST_F(SetBoardTest, TheBoxesShowTheStoredSettings) {
               5 * 23);
 }
 
+TEST_F(SetBoardTest, TheBoardIsDraggedWithItsBoxes) {
+    CQoCheckButton* music = board->GetBox(&GameSettings::music);
+    const double boxX = music->GetX();
+    DragBy(board->GetX() + 80, board->GetTop() + 15, 30, 20);
+    EXPECT_EQ(board->GetX(), 670);
+    EXPECT_EQ(music->GetX(), boxX + 30);
+    board->MoveTo(640, 360);
+    EXPECT_EQ(board->GetBody()->GetX(), 640);
+    EXPECT_EQ(music->GetX(), boxX);
+    PressBox(&GameSettings::music);  // the boxes are where they are shown
+    EXPECT_EQ(music->IsChecked(), 1);
+}
+
 TEST_F(SetBoardTest, CancelLeavesTheIniAndTheSettingsAndShowsTheOldStatesNextTime) {
     const std::string before = ReadFile(ini);
     PressBox(&GameSettings::music);

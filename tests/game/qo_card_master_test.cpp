@@ -144,6 +144,12 @@ TEST_F(CardMasterTest, TheBodyShowsTheCountAndARankMarkPerCard) {
         }
     }
     EXPECT_GT(drawn, 3 * 20);
+    // Dragged by its body, then put back in its corner.
+    DragBy(counter->GetX() - 60, counter->GetY() + 30, -200, -100);
+    EXPECT_EQ(counter->GetBodyPlane()->GetX(), kWidth - 244 / 2 - 200);
+    counter->PlaceAll();
+    EXPECT_EQ(counter->GetBodyPlane()->GetX(), kWidth - 244 / 2);
+    EXPECT_EQ(counter->GetBodyPlane()->GetY(), kHeight - 30 - 92 / 2);
     // A removal redraws a shown counter even when the card is not held.
     counter->RemoveCard(51);
     EXPECT_EQ(counter->GetCount(), 3);
