@@ -209,6 +209,66 @@ TEST_F(SceneFlow, TheGameEndWaitsForTheRunningHandAndClearsTheOtherBoards) {
     EXPECT_EQ(scene->GetBoard(0)->GetChair(), 2);
 }
 
+TEST_F(SceneFlow, TheResultBoardsButtonsLeadBackToTheStart) {
+    PlaneObject* board = scene->CreatePlane(200, 100, 0x808080);
+    scene->SetResultBoard(board);
+    board->Show();
+    // OK: the board goes and the start button comes.
+    scene->OnEvent(&*std::make_unique<GameEvent>(MakeGameEvent(scene->GetId(), 80000136)));
+    EXPECT_FALSE(board->IsShown());
+    EXPECT_TRUE(Shown(scene->GetStartButton()));
+    // The check-result button toggles it.
+    scene->OnCheckResult();
+    EXPECT_TRUE(board->IsShown());
+    scene->OnCheckResult();
+    EXPECT_FALSE(board->IsShown());
+    // Dragging moves it by the event's offset.
+    const double x = board->GetX();
+    IntPoint offset{15, -4};
+    GameEvent drag = MakeGameEvent(scene->GetId(), 80000113, uintptr_t(&offset));
+    scene->OnEvent(&drag);
+    EXPECT_DOUBLE_EQ(board->GetX(), x + 15);
+    // Continue: the start goes out at once.
+    board->Show();
+    scene->OnEvent(&*std::make_unique<GameEvent>(MakeGameEvent(scene->GetId(), 80000137)));
+    EXPECT_FALSE(board->IsShown());
+    EXPECT_FALSE(Shown(scene->GetStartButton()));
+    EXPECT_EQ(server.Ids(1), std::vector<uint32_t>{201160});
+}
+
+TEST_F(SceneFlow, ArrangingTheTableRebindsEveryBoard) {
+    scene->OnEnterTableIdle();
+    scene->GetBoard(1)->ClearBoard();
+    GameEvent arrange = MakeGameEvent(scene->GetId(), 80000003);
+    scene->OnEvent(&arrange);
+    EXPECT_EQ(app.info.resets, 1);
+    for (int32_t chair = 0; chair < 3; ++chair) {
+        EXPECT_EQ(scene->GetBoard(scene->ChairToView(chair))->GetChair(), chair);
+    }
+    // A player who left clears his board; one who came binds it.
+    _tagUSER_DATA& left = app.PlayerRecord(0);
+    GameEvent leave = MakeGameEvent(scene->GetId(), 80000016, uintptr_t(&left));
+    scene->OnEvent(&leave);
+    EXPECT_EQ(scene->GetBoard(1)->GetChair(), -1);
+    GameEvent enter = MakeGameEvent(scene->GetId(), 80000014, uintptr_t(&left));
+    scene->OnEvent(&enter);
+    EXPECT_EQ(scene->GetBoard(1)->GetChair(), 0);
+    // A record naming a chair the table lacks binds nothing.
+    _tagUSER_DATA stranger;
+    stranger.SetI32(144, 6);
+    GameEvent strange = MakeGameEvent(scene->GetId(), 80000014, uintptr_t(&stranger));
+    scene->OnEvent(&strange);
+    for (int32_t view = 0; view < 3; ++view) {
+        EXPECT_NE(scene->GetBoard(view)->GetChair(), 6);
+    }
+}
+
+TEST_F(SceneFlow, AMatchClientsGameEndAsksForTheNextGame) {
+    app.match = 1;
+    scene->OnGameEnd();
+    EXPECT_EQ(server.Ids(1), std::vector<uint32_t>{201221});
+}
+
 // A looker is offered none of the player's buttons.
 class LookerScene : public SceneTest {
 protected:
