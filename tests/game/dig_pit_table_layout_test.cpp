@@ -40,7 +40,7 @@ public:
 
 class DigPitTableTest : public table_fixture::TableScreenTest {
 protected:
-    DigPitTableTest() : TableScreenTest(kWidth, kHeight) {
+    DigPitTableTest() : TableScreenTest(kWidth, kHeight, true) {
         app.info = &info;
         app.scene = &scene;
     }

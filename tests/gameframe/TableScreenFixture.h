@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/FontGlyphSource.h"
 #include "engine/GameBase.h"
 #include "engine/ImageRecord.h"
 #include "engine/PpsCodec.h"
@@ -76,7 +77,11 @@ public:
 
 class TableScreenTest : public testing::Test {
 protected:
-    explicit TableScreenTest(int32_t width = 1280, int32_t height = 720) : engine(width, height) {
+    // With the program's fonts (for pictures a player looks at), or glyphs
+    // that fill their cells.
+    explicit TableScreenTest(int32_t width = 1280, int32_t height = 720, bool realFonts = false)
+        : engine(width, height,
+                 realFonts ? std::make_unique<FontGlyphSource>() : std::unique_ptr<GlyphSource>()) {
         EXPECT_GT(engine.Resources().LoadPack(Pack("frame.qor").c_str()), 0u);
         EXPECT_GT(engine.Resources().LoadPack(Pack("common.qor").c_str()), 0u);
         EXPECT_GT(engine.Resources().LoadPack(Pack("大分辨率对应.qor").c_str()), 0u);

@@ -33,7 +33,7 @@ constexpr int32_t kHandSize = 17;
 
 class TableLayoutTest : public table_fixture::TableScreenTest {
 protected:
-    TableLayoutTest() : TableScreenTest(kWidth, kHeight) {}
+    TableLayoutTest() : TableScreenTest(kWidth, kHeight, true) {}
 
     PictureInfo Picture(const char* name, int32_t frame = 0) {
         PictureInfo info;
