@@ -5,7 +5,6 @@
 #include "engine/BITObject.h"
 #include "engine/InputState.h"
 #include "engine/PlaneObject.h"
-#include "widgets/QoDialogBox.h"
 
 namespace demo {
 
@@ -155,47 +154,12 @@ int DemoScene::OnEvent(GameEvent* event) {
 }
 
 void DemoScene::OpenBox(const GameEvent& ok, const GameEvent& cancel) {
-    auto* box = new CQoDialogBox();
-    if (AddObject(box) == 0 && !box->IsAttached()) {
-        delete box;
-        return;
-    }
-    constexpr int32_t kWidth = 280;
-    constexpr int32_t kHeight = 130;
-    box->Create(kWidth, kHeight, &ok, &cancel, 10);
-    PlaneObject* plane = box->GetPlane();
-    if (plane == nullptr) {
-        return;
-    }
-    plane->SetBackground(0x603818);  // deep blue (red in the low byte)
-    plane->Clear();
-    plane->DrawBorder(0x60c0e0, 2);
-    plane->SetFont(15, 400, "宋体");
-    plane->SetTextColour(0xffffff, 1.0);
-    plane->SetTextMargins(10, 10);
-    plane->DrawWrappedText("欢迎来到牌桌!", 14);
-    plane->DrawWrappedText("这个对话框十秒后自动关闭。", 38);
-    plane->Update();
-    const double x = plane->GetX();
-    const double row = plane->GetY() + kHeight / 2 - 24;
-    if (PObject* okButton = box->GetOkButton()) {
-        okButton->MoveTo(x - okButton->GetWidth() / 2 - 10, row);
-        okButton->Update();
-    }
-    if (PObject* cancelButton = box->GetCancelButton()) {
-        cancelButton->MoveTo(x + cancelButton->GetWidth() / 2 + 10, row);
-        cancelButton->Update();
-    }
-    if (PObject* countdown = box->GetCountdownPlane()) {
-        countdown->MoveTo(plane->GetRight() - 24, plane->GetTop() + 14);
-        countdown->Update();
-    }
-    box->SetZ(100000.0);
-    box->MoveTo(GetScreenWidth() / 2, GetScreenHeight() / 2);
-    box->SetAlpha(0);
-    box->Show();
-    box->Update();
-    AnimFadeTo(box, 0.1, 1.0, 0, nullptr);
+    // The facade's message box in the demo's colours: white text on deep
+    // blue with a light inner border (red in the low byte).
+    SetIntProperty(8, 0xffffff);
+    SetIntProperty(9, 0x603818);
+    SetIntProperty(10, 0x60c0e0);
+    MessageBox("欢迎来到牌桌!\n这个对话框十秒后关闭。", &ok, &cancel, 10);
 }
 
 PObject* DemoScene::Button() const {
