@@ -661,6 +661,11 @@ std::unique_ptr<GtkDisplay> GtkDisplay::Open() {
     bool opened = false;
     raw->thread = std::thread([&, raw] {
         raw->threadId = std::this_thread::get_id();
+        // The display thread owns the default context from the start: a
+        // task handed over before the loop runs must wait for this thread,
+        // not run at once on the caller's.
+        GMainContext* context = g_main_context_default();
+        g_main_context_acquire(context);
         const bool ok = gtk_init_check(nullptr, nullptr);
         GMainLoop* loop = nullptr;
         if (ok) {
@@ -686,6 +691,7 @@ std::unique_ptr<GtkDisplay> GtkDisplay::Open() {
         if (ok) {
             g_main_loop_run(loop);
         }
+        g_main_context_release(context);
     });
     {
         std::unique_lock<std::mutex> guard(startLock);
