@@ -845,8 +845,8 @@ void CMyGame::OnEnterTableIdle() {
         if (app->IsChairOccupied(chair) == 0) {
             continue;
         }
+        BindBoard(chair);
         if (CGamePlayer* board = GetBoard(ChairToView(chair))) {
-            board->SetChair(chair);
             if (info != nullptr && info->IsChairStarted(chair) != 0) {
                 board->ShowReady();
             }
@@ -887,6 +887,7 @@ void CMyGame::ShowStartButton() {
         startButton_->MoveTo(client.left + width / 2, client.top + height * 3 / 4);
     }
     ShowButton(startButton_, true);
+    StartIdleTimer();
     if (AutoStartPending()) {
         GameEvent start = MakeGameEvent(GetId(), SK_EVT_START_GAME);
         start.data = kAutomaticPress;

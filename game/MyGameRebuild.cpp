@@ -18,7 +18,7 @@ constexpr uint32_t kGameMessageRejoined = 19840325;
 }  // namespace
 
 void CMyGame::OnEnterTablePlaying() {
-    RefreshGameView();
+    CSKMainGame::OnEnterTablePlaying();  // binds the boards, then RefreshGameView
 }
 
 void CMyGame::ApplyRebuiltCard(int32_t index, const RebuiltCard& rebuilt) {

@@ -197,6 +197,7 @@ void CMyGame::OnHandOver(const uint8_t* /*data*/, size_t /*length*/) {
         resultBox_ = MakeChild<CGameResultBox>();
         if (resultBox_ != nullptr) {
             resultBox_->SetCommandTarget(GetId());
+            SetResultBoard(resultBox_);  // the card-game scene moves and hides it too
         }
     }
     if (resultBox_ != nullptr) {
@@ -241,6 +242,10 @@ void CMyGame::OnGameOver() {
     if (bottomFrame_ != nullptr) {
         bottomFrame_->Hide();
         bottomFrame_->Update();
+    }
+    if (infoBoxBoard_ != nullptr) {
+        infoBoxBoard_->Hide();
+        infoBoxBoard_->Update();
     }
     HideBlackDigWait();
     HideDoubleWait();
