@@ -80,6 +80,12 @@ public:
         reports.push_back("message " + std::to_string(message.head.nCode));
     }
     void StartDeal() override { reports.push_back("deal"); }
+    int OnCardMouseEvent(GameEvent* event) override {
+        reports.push_back("card command " + std::to_string(event->code));
+        return 1;
+    }
+    void OnAutoPlayButton() override { reports.push_back("auto play button"); }
+    void SetAutoPlay(int32_t state) { autoPlay_ = state; }
     using CSKMainGame::OnCardsThrown;
     using CSKMainGame::OnCardViewPermission;
     using CSKMainGame::OnGameMessage;

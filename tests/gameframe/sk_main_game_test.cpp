@@ -269,6 +269,25 @@ TEST_F(SceneFlow, AMatchClientsGameEndAsksForTheNextGame) {
     EXPECT_EQ(server.Ids(1), std::vector<uint32_t>{201221});
 }
 
+TEST_F(SceneFlow, ClicksOnTheEmptyTableReachTheSceneThroughTheMouseCatcher) {
+    auto press = [this](plat::MouseButton button) {
+        engine.Display().MovePointer(engine.Window(), 300, 200);
+        engine.Display().PressButton(engine.Window(), button, 300, 200);
+        engine.PumpMessages();
+        engine.InputTicks(2);
+        engine.Display().ReleaseButton(engine.Window(), button, 300, 200);
+        engine.PumpMessages();
+        engine.InputTicks(2);
+    };
+    press(plat::MouseButton::kRight);
+    // Automatic play is off: the click on the table cancels nothing.
+    EXPECT_EQ(scene->reports, std::vector<std::string>{"card command 80000124"});
+    scene->reports.clear();
+    scene->SetAutoPlay(1);
+    press(plat::MouseButton::kLeft);
+    EXPECT_EQ(scene->reports, std::vector<std::string>{"auto play button"});
+}
+
 // A looker is offered none of the player's buttons.
 class LookerScene : public SceneTest {
 protected:
