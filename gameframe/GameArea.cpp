@@ -33,7 +33,19 @@ CardArea GetGameAreaRect() {
 std::string GetCharacterImagePath(int32_t characterId, int32_t type) {
     CGameWinApp* app = GetGameWinApp();
     GameFrameHooks* frame = app != nullptr ? app->GetGameFrame() : nullptr;
-    return frame != nullptr ? frame->MakeCharacterImagePath(characterId, type) : std::string();
+    if (frame == nullptr) {
+        return std::string();
+    }
+    // A picture the engine already holds under the frame's name (the skin
+    // draws the characters) is taken as it is, before any lobby file.
+    const std::string key =
+        "Character" + std::to_string(characterId) + "Type" + std::to_string(type);
+    if (auto* engineObject = dynamic_cast<CClassSenior*>(frame);
+        engineObject != nullptr &&
+        engineObject->GetResourceData((key + ".pps").c_str()) != nullptr) {
+        return key;
+    }
+    return frame->MakeCharacterImagePath(characterId, type);
 }
 
 }  // namespace Lumarex

@@ -12,8 +12,9 @@
 namespace Lumarex {
 
 CardArea GetGameAreaRect();
-// The frame's picture name for a character id and size type (1 small,
-// 2 medium, 3 the 135 x 270 detail); empty without a frame.
+// The picture name for a character id and size type (1 small, 2 medium,
+// 3 the 135 x 270 detail): "Character<id>Type<type>" when the engine holds
+// that picture (the skin's), else the frame's; empty without a frame.
 std::string GetCharacterImagePath(int32_t characterId, int32_t type);
 
 }  // namespace Lumarex

@@ -48,8 +48,12 @@ public:
 class TestFrame : public FrameRootObject {
 public:
     std::string MakeCharacterImagePath(int32_t characterId, int32_t type) override {
+        if (!namesPictures) {
+            return {};
+        }
         return "Character" + std::to_string(characterId) + "Type" + std::to_string(type);
     }
+    bool namesPictures = true;
     int OnEvent(GameEvent* event) override {
         heard.push_back({event->code, event->data});
         return 1;

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "engine/PaintModule.h"
+#include "gameframe/GameArea.h"
 #include "gameframe/PlayerBoardGeometry.h"
 #include "gameframe/TableScreenFixture.h"
 
@@ -333,6 +334,21 @@ TEST_F(GamePlayerTest, ShortenNameCutsBetweenCharacters) {
     for (const auto& c : cases) {
         EXPECT_EQ(board->ShortenName(c.name), c.shortName) << c.name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The skin's characters are found under the frame's names even where the
+// frame itself knows no file for them.
+TEST_F(GamePlayerTest, TheSkinsCharactersComeBeforeTheFramesFiles) {
+    frame->namesPictures = false;
+    EXPECT_EQ(GetCharacterImagePath(3, 1), "Character3Type1");
+    EXPECT_EQ(GetCharacterImagePath(0, 3), "Character0Type3");
+    EXPECT_EQ(GetCharacterImagePath(99, 1), "");
+    frame->namesPictures = true;
+    EXPECT_EQ(GetCharacterImagePath(99, 2), "Character99Type2");
 }
 
 }  // namespace
