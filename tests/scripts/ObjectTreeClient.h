@@ -57,10 +57,10 @@ struct ObjectTree {
     }
 };
 
-// The picture key of a skin name as the engine's facade looks it up (GBK
-// name, as the program's literals are).
+// The picture key of a skin name as the paint module caches the picture:
+// the name (GBK, as the program's literals are) with the picture class.
 inline uint32_t PictureKey(const char* name) {
-    return Lumarex::HashNameTriple(Lumarex::ResourceNameOf(name).c_str()).rs;
+    return Lumarex::HashNameRS((std::string(name) + ".imge").c_str());
 }
 
 inline bool ParseObjectTree(const std::string& text, ObjectTree& tree) {
