@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/ObjectModule.h"
+#include "gameframe/SKMainGame.h"
 #include "platform/Paths.h"
 #include "qoFrameNT/GameRecords.h"
 #include "qoFrameNT/GameWinApp.h"
@@ -34,6 +34,10 @@ void CMyGameFrame::CreateGameWidgets() {
     AttachMainGame(CreateMainGame());
     FoldDividerOnNarrowWorkArea();
     Layout();
+}
+
+CGameBase* CMyGameFrame::CreateMainGame() {
+    return new CSKMainGame();
 }
 
 void CMyGameFrame::ShowUserCardOfPlayer(int32_t userId, int32_t x, int32_t y) {

@@ -33,6 +33,8 @@ class CMyGameFrame : public Lumarex::CQoGameFrame {
 public:
     void GetSkinPacks() override;
     void CreateGameWidgets() override;
+    // The card-game scene until the dig-pit scene exists.
+    Lumarex::CGameBase* CreateMainGame() override;
     void ShowUserCardOfPlayer(int32_t userId, int32_t x, int32_t y) override;
 
     // The player's card once the frame has one (the framework's panel).

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "gameframe/FrameEvents.h"
@@ -109,6 +110,22 @@ public:
     void ShowForceQuitDialog() override;
     void OnAskExit(const uint8_t* request, size_t length) override;
     void PlaySoundOnce(const std::string& name) override;
+    // "Character<id>Type<type>": the picture file of the character's folder
+    // for the size type (1 32 x 32, 2 48 x 48, else 135 x 270) registered
+    // under that name; a missing file falls back to character 0, and
+    // without that the name is empty.
+    std::string MakeCharacterImagePath(int32_t characterId, int32_t type) override;
+    // Table and player news: the main game first, then the system area,
+    // which refreshes itself after each.
+    void OnPlayerEnter(const _tagUSER_DATA& user) override;
+    void OnPlayerLeave(const _tagUSER_DATA& user) override;
+    void OnLookerEnter(const _tagUSER_DATA& user) override;
+    void OnLookerLeave(const _tagUSER_DATA& user) override;
+    void OnTableDataLoaded() override;
+    void OnTableChanged() override;
+    void OnSilverNotice(const uint8_t* record, size_t length) override;
+    void OnUserValueChanged(const uint8_t* record, size_t length) override;
+    void OnPlayerNamesChanged(const uint8_t* record, size_t length) override;
     uint32_t GetFrameObjectId() override { return GetId(); }
     // Slides a box in from the bottom-right corner, above the boards before it.
     virtual void PlaceNoticeBox(PObject* box);
@@ -156,6 +173,9 @@ protected:
 
 private:
     void OnForceQuitOk(GameEvent* event);
+    // The event at once to the child (target 0 as the framework sends them).
+    void SendToChild(CGameBase* child, uint32_t code, uintptr_t data);
+    void SendTableEvent(uint32_t code, uintptr_t data);
 
     std::unique_ptr<plat::FrameWindowHost> host_;
     int32_t fitState_ = 1;
@@ -185,6 +205,7 @@ private:
     PlaneObject* systemBoard_ = nullptr;
     uint32_t forceQuitBoxId_ = 0;  // the open force-quit box, found by id
     int32_t fitted_ = 1;
+    std::set<std::string> characterPictures_;  // names registered so far
 };
 
 }  // namespace Lumarex

@@ -6,8 +6,8 @@
 #include "comm/ConnectionSettings.h"
 #include "comm/Log.h"
 #include "comm/VekAppender.h"
+#include "game/GameApp.h"
 #include "game/GameShop.h"
-#include "game/program/DigpitApp.h"
 #include "platform/CloseSignal.h"
 #include "platform/MessageQueue.h"
 #include "platform/WindowMessages.h"
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     log4cplus::RegisterVekAppender();
     DumeRulesTable();
 
-    DigpitApp app;
+    CGameApp app;
     std::string error;
     if (!LoadConnectionSettings(app.GetGameIniFile(), &error) ||
         !LoadLobbyChannelSettings(app.GetGameIniFile(), &error)) {
@@ -50,13 +50,7 @@ int main(int argc, char** argv) {
     CGameShop::GetInstance().SetSettings(LoadGameShopSettings(app.GetGameIniFile()));
     const std::string arguments = argc > 1 ? argv[argc - 1] : std::string();
     app.SetProcessCommandLine(arguments);
-    app.RegisterReplayFileType();
-    app.ParseCommandLine(arguments);
     if (!app.InitInstance()) {
-        app.ExitInstance();
-        return 1;
-    }
-    if (!app.CreateMainWindow()) {
         app.ExitInstance();
         return 1;
     }

@@ -12,6 +12,7 @@
 #include "engine/PaintModule.h"
 #include "gameframe/FrameBoard.h"
 #include "gameframe/QoGameFrame.h"
+#include "qoFrameNT/GameRecords.h"
 #include "support/FakeFrameHost.h"
 #include "support/HostedEngine.h"
 #include "widgets/QoStandButton.h"
@@ -311,6 +312,52 @@ TEST_F(FrameTest, TheAutoPlayNoticeShowsInTheMiddleOfTheGameAreaAndGoes) {
     EXPECT_TRUE(notice->IsShown());
     frame->ShowAutoPlayAnimation(false);
     EXPECT_FALSE(notice->IsShown());
+}
+
+}  // namespace
+
+namespace {
+
+// A child that records the codes it is sent.
+class RecordingChild : public CGameBase {
+public:
+    int OnEvent(GameEvent* event) override {
+        codes.push_back(event->code);
+        return 1;
+    }
+    std::vector<uint32_t> codes;
+};
+
+class RecordingFrame : public CQoGameFrame {
+public:
+    CGameBase* CreateMainGame() override { return game = new RecordingChild(); }
+    CGameBase* CreateSubSystem() override { return area = new RecordingChild(); }
+    RecordingChild* game = nullptr;
+    RecordingChild* area = nullptr;
+};
+
+TEST_F(FrameTest, TableNewsReachTheMainGameThenTheSystemAreaWhichRefreshes) {
+    const plat::DisplayRect area{0, 0, 1280, 720};
+    auto* recording = new RecordingFrame();
+    recording->SetWindowHost(std::make_unique<FakeFrameHost>(area, area));
+    engine.Objects().AddObject(recording, nullptr);
+    ASSERT_NE(recording->game, nullptr);
+    ASSERT_NE(recording->area, nullptr);
+    _tagUSER_DATA user;
+    user.SetI32(0, 1001);
+    recording->OnPlayerEnter(user);
+    recording->OnTableDataLoaded();
+    recording->OnLookerLeave(user);
+    uint8_t names[8] = {};
+    recording->OnPlayerNamesChanged(names, sizeof names);
+    EXPECT_EQ(recording->game->codes,
+              (std::vector<uint32_t>{kFrameEventPlayerEnter, kFrameEventTableLoaded,
+                                     kFrameEventLookerLeave, kFrameEventNamesChanged}));
+    EXPECT_EQ(
+        recording->area->codes,
+        (std::vector<uint32_t>{kFrameEventPlayerEnter, kFrameEventRefresh, kFrameEventTableLoaded,
+                               kFrameEventRefresh, kFrameEventLookerLeave, kFrameEventRefresh,
+                               kFrameEventNamesChanged}));
 }
 
 }  // namespace

@@ -145,6 +145,18 @@ TEST_F(FrameWndTest, APlayerInAPlayingTableIsAskedFirst) {
     EXPECT_TRUE(window->IsWindowAlive());
 }
 
+// A player who confirmed leaving a running hand has left (the table screen
+// sent the leave and told the lobby): the close it posts lets the window go
+// without asking the table, the player or the server again.
+TEST_F(FrameWndTest, AfterTheTableWasLeftTheCloseAsksNothing) {
+    Open(true);
+    window->SetTableLeft();
+    plat::PostMessage(window->GetSafeHwnd(), plat::kMsgClose, 0, 0);
+    ASSERT_TRUE(Pump(5000, [&] { return !window->IsWindowAlive(); }));
+    EXPECT_TRUE(app.frame.calls.empty());
+    EXPECT_TRUE(Ids().empty());
+}
+
 TEST_F(FrameWndTest, AfterTheServersCloseTheDelayedCloseDoesNothing) {
     Open(false);
     app.notify.OnNotifyReceived(211000, nullptr, 0);
