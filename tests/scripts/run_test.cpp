@@ -85,11 +85,14 @@ TEST_F(RunTest, TheClientAnswersItsObjectTreeOnTheTestChannel) {
         EXPECT_TRUE(object.parent == 0 || ids.count(object.parent) == 1) << object.parent;
     }
     // The screen shows where the tree says something is shown: the pixel
-    // at the centre of the largest shown object is the window's, not the
-    // X server's black.
+    // at the corner of the largest shown object in the view is the
+    // window's, not the X server's black. (Scenes park objects they keep
+    // for later far outside the view.)
     const runtest::TreeObject* largest = nullptr;
     for (const runtest::TreeObject& object : tree.objects) {
-        if (object.OnScreen() &&
+        const bool inView = object.x >= 0 && object.y >= 0 && object.x < tree.viewWidth &&
+                            object.y < tree.viewHeight;
+        if (object.OnScreen() && inView &&
             (largest == nullptr || object.w * object.h > largest->w * largest->h)) {
             largest = &object;
         }
