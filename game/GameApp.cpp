@@ -6,7 +6,6 @@
 #include "game/MyGameFrame.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
-#include "platform/Ini.h"
 #include "platform/MessageQueue.h"
 #include "platform/Version.h"
 #include "qoFrameNT/FrameText.h"
@@ -60,28 +59,21 @@ int32_t CGameApp::GetGameSetValue(const char* key) {
     if (key == nullptr) {
         return 0;
     }
-    for (int32_t i = 0; i < kGameSettingCount; ++i) {
-        if (std::string_view(key) == kGameSettingKeys[i]) {
-            return settings_[size_t(i)];
+    for (const GameSettingKey& entry : kGameSettingKeys) {
+        if (std::string_view(key) == entry.key) {
+            return settings_.*entry.member;
         }
     }
     return 0;
 }
 
 void CGameApp::LoadGameSettings() {
-    const std::string ini = GetGameIniFile();
-    for (int32_t i = 0; i < kGameSettingCount; ++i) {
-        settings_[size_t(i)] = plat::IniGetInt("GAMESET", kGameSettingKeys[i], 0, ini);
-    }
+    settings_ = ::LoadGameSettings(GetGameIniFile());
 }
 
 void CGameApp::SaveGameSettings() {
-    const std::string ini = GetGameIniFile();
-    for (int32_t i = 0; i < kGameSettingCount; ++i) {
-        // A setting that cannot be written keeps its old value; the exit goes on.
-        plat::IniWriteString("GAMESET", kGameSettingKeys[i],
-                             std::to_string(settings_[size_t(i)]).c_str(), ini);
-    }
+    // A setting that cannot be written keeps its old value; the exit goes on.
+    ::SaveGameSettings(settings_, GetGameIniFile());
 }
 
 bool CGameApp::InitInstance() {

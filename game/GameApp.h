@@ -6,13 +6,13 @@
 // notifications ask of the application (DigPitAppHooks).
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "game/GameInfoEx.h"
 #include "game/GameNotifyEx.h"
 #include "game/GameRequest.h"
 #include "game/GameSceneHooks.h"
+#include "game/GameSettings.h"
 #include "qoFrameNT/GameWinApp.h"
 
 inline constexpr char kDigpitGameCode[] = "dume";
@@ -21,19 +21,6 @@ inline constexpr int32_t kDigpitChairs = 3;
 inline constexpr int32_t kDigpitHandCapacity = 20;
 // The room offers the card counter (room option word C).
 inline constexpr uint32_t kCardCounterRoomBit = 1u << 18;
-
-// The settings of [GAMESET], in their order.
-enum GameSetting : int32_t {
-    kSettingSoundEffect,
-    kSettingMusic,
-    kSettingRejectKanPaiAsk,
-    kSettingRejectPassSound,
-    kSettingLikeReMaind,
-    kSettingUnLikeTip,
-    kGameSettingCount,
-};
-inline constexpr const char* kGameSettingKeys[kGameSettingCount] = {
-    "SoundEffect", "Music", "RejectKanPaiAsk", "RejectPassSound", "LikeReMaind", "UnLikeTip"};
 
 // Placeholders of the stand-alone start.
 inline constexpr char kStandAloneGameName[] = "挖坑";
@@ -64,21 +51,20 @@ public:
     Lumarex::PObject* GetMainGame() override;
     Lumarex::PObject* GetSubSystem() override;
     CardSceneHooks* GetCardScene() override;
-    int IsRejectLookCards() override { return settings_[kSettingRejectKanPaiAsk]; }
+    int IsRejectLookCards() override { return settings_.rejectKanPaiAsk; }
     int32_t GetTurnSeconds() override { return info_.GetTurnSeconds(); }
     int32_t GetGameOption() override { return info_.GetOption(); }
     int32_t GetHandCapacity() override { return kDigpitHandCapacity; }
 
-    int32_t GetSoundEffectSetting() const { return settings_[kSettingSoundEffect]; }
-    int32_t GetRejectPassSound() const { return settings_[kSettingRejectPassSound]; }
-    int32_t GetLikeReMaind() const { return settings_[kSettingLikeReMaind]; }
-    int32_t GetUnLikeTip() const { return settings_[kSettingUnLikeTip]; }
-    int32_t GetMusicSetting() const { return settings_[kSettingMusic]; }
+    int32_t GetSoundEffectSetting() const { return settings_.soundEffect; }
+    int32_t GetRejectPassSound() const { return settings_.rejectPassSound; }
+    int32_t GetLikeReMaind() const { return settings_.likeReMaind; }
+    int32_t GetUnLikeTip() const { return settings_.unLikeTip; }
+    int32_t GetMusicSetting() const { return settings_.music; }
     int GetCardCounterRoomFlag() const { return (GetRoomFlags() & kCardCounterRoomBit) ? 1 : 0; }
-    // The settings board edits them; they are written back at every exit.
-    int32_t& Setting(GameSetting which) { return settings_[which]; }
+    // Read at start; the settings board edits them and they are written
+    // back after its OK and at every exit.
     void LoadGameSettings();
-    void SaveGameSettings();
 
     // DigPitAppHooks.
     void SetPlayerLeft() override { playerLeft_ = 1; }
@@ -87,6 +73,8 @@ public:
     void SetLargeMode(bool on) override { largeMode_ = on ? 1 : 0; }
     bool IsLargeMode() override { return largeMode_ != 0; }
     int32_t GetGameSetValue(const char* key) override;
+    GameSettings* GetGameSettings() { return &settings_; }
+    void SaveGameSettings();
 
     CGameInfoEx& InfoEx() { return info_; }
 
@@ -97,7 +85,7 @@ protected:
     void FillStandAloneContext();
 
 private:
-    std::array<int32_t, kGameSettingCount> settings_{};
+    GameSettings settings_;
     CGameRequest connect_;
     CGameNotifyEx notify_;
     CGameInfoEx info_;

@@ -31,18 +31,18 @@ protected:
 TEST_F(GameAppTest, AFirstExitWritesEverySettingAsZero) {
     CGameApp app;
     app.LoadGameSettings();
-    for (const char* key : kGameSettingKeys) {
-        EXPECT_EQ(app.GetGameSetValue(key), 0) << key;
+    for (const GameSettingKey& key : kGameSettingKeys) {
+        EXPECT_EQ(app.GetGameSetValue(key.key), 0) << key.key;
     }
     app.SaveGameSettings();
-    for (const char* key : kGameSettingKeys) {
-        EXPECT_EQ(plat::IniReadText("GAMESET", key, "missing", Ini()), "0") << key;
+    for (const GameSettingKey& key : kGameSettingKeys) {
+        EXPECT_EQ(plat::IniReadText("GAMESET", key.key, "missing", Ini()), "0") << key.key;
     }
 }
 
 struct SettingCase {
     const char* key;
-    GameSetting which;
+    int32_t GameSettings::*member;
 };
 
 class GameSettingTest : public GameAppTest, public testing::WithParamInterface<SettingCase> {};
@@ -51,21 +51,22 @@ TEST_P(GameSettingTest, ReadsAndWritesItsKey) {
     plat::IniWriteString("GAMESET", GetParam().key, "7", Ini());
     CGameApp app;
     app.LoadGameSettings();
-    EXPECT_EQ(app.Setting(GetParam().which), 7);
+    EXPECT_EQ(app.GetGameSettings()->*GetParam().member, 7);
     EXPECT_EQ(app.GetGameSetValue(GetParam().key), 7);
-    app.Setting(GetParam().which) = 3;
+    app.GetGameSettings()->*GetParam().member = 3;
     app.SaveGameSettings();
     EXPECT_EQ(plat::IniGetInt("GAMESET", GetParam().key, -1, Ini()), 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, GameSettingTest,
-                         testing::Values(SettingCase{"SoundEffect", kSettingSoundEffect},
-                                         SettingCase{"Music", kSettingMusic},
-                                         SettingCase{"RejectKanPaiAsk", kSettingRejectKanPaiAsk},
-                                         SettingCase{"RejectPassSound", kSettingRejectPassSound},
-                                         SettingCase{"LikeReMaind", kSettingLikeReMaind},
-                                         SettingCase{"UnLikeTip", kSettingUnLikeTip}),
-                         [](const auto& info) { return std::string(info.param.key); });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, GameSettingTest,
+    testing::Values(SettingCase{"SoundEffect", &GameSettings::soundEffect},
+                    SettingCase{"Music", &GameSettings::music},
+                    SettingCase{"RejectKanPaiAsk", &GameSettings::rejectKanPaiAsk},
+                    SettingCase{"RejectPassSound", &GameSettings::rejectPassSound},
+                    SettingCase{"LikeReMaind", &GameSettings::likeReMaind},
+                    SettingCase{"UnLikeTip", &GameSettings::unLikeTip}),
+    [](const auto& info) { return std::string(info.param.key); });
 
 TEST_F(GameAppTest, AnswersTheFrameworkAndTheScene) {
     CGameApp app;
