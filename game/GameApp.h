@@ -72,9 +72,10 @@ public:
     void BringMainWindowToFront() override;
     void SetLargeMode(bool on) override { largeMode_ = on ? 1 : 0; }
     bool IsLargeMode() override { return largeMode_ != 0; }
-    int32_t GetGameSetValue(const char* key) override;
-    GameSettings* GetGameSettings() { return &settings_; }
-    void SaveGameSettings();
+    GameSettings* GetGameSettings() override { return &settings_; }
+    void SaveGameSettings() override;
+    // A setting by its key of the game ini; 0 for a key it does not know.
+    int32_t GetGameSetValue(const char* key);
 
     CGameInfoEx& InfoEx() { return info_; }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "gameframe/SKMainGame.h"
+#include "game/MyGame.h"
 #include "platform/Paths.h"
 #include "qoFrameNT/GameRecords.h"
 #include "qoFrameNT/GameWinApp.h"
@@ -37,7 +37,7 @@ void CMyGameFrame::CreateGameWidgets() {
 }
 
 CGameBase* CMyGameFrame::CreateMainGame() {
-    return new CSKMainGame();
+    return new CMyGame();
 }
 
 void CMyGameFrame::ShowUserCardOfPlayer(int32_t userId, int32_t x, int32_t y) {

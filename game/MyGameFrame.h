@@ -33,7 +33,7 @@ class CMyGameFrame : public Lumarex::CQoGameFrame {
 public:
     void GetSkinPacks() override;
     void CreateGameWidgets() override;
-    // The card-game scene until the dig-pit scene exists.
+    // The dig-pit scene.
     Lumarex::CGameBase* CreateMainGame() override;
     void ShowUserCardOfPlayer(int32_t userId, int32_t x, int32_t y) override;
 
