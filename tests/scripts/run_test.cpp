@@ -85,7 +85,7 @@ TEST_F(RunTest, TheClientAnswersItsObjectTreeOnTheTestChannel) {
         EXPECT_TRUE(object.parent == 0 || ids.count(object.parent) == 1) << object.parent;
     }
     // The screen shows where the tree says something is shown: the pixel
-    // at the corner of the largest shown object in the view is the
+    // at the centre of the largest shown object in the view is the
     // window's, not the X server's black. (Scenes park objects they keep
     // for later far outside the view.)
     const runtest::TreeObject* largest = nullptr;
