@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -104,9 +105,19 @@ void Sizes(benchmark::internal::Benchmark* b) {
     }
 }
 
+// The least of a benchmark's repetitions: on a loaded machine the other
+// processes only ever add time, so the fastest repetition is the one that
+// compares placements (run with --benchmark_repetitions and
+// --benchmark_enable_random_interleaving, so that every copy meets the
+// same load).
+double Least(const std::vector<double>& v) {
+    return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+}
+
 // Both sizes at both placements; the third argument is the target's shift.
 void PlacedSizes(benchmark::internal::Benchmark* b) {
     b->ArgNames({"w", "h", "shift"});
+    b->ComputeStatistics("min", Least);
     for (const auto& s : kSizes) {
         b->Args({s[0], s[1], 0});
         for (const size_t shift : kShifts) {

@@ -11,10 +11,14 @@ void BuildPlainPacket(const _tagMSG_PACKET& packet, CBuffer& plain) {
     uint8_t head[kPlainPacketHead];
     WriteMsgHead(head, packet.head);
     WriteU32Le(head + kMsgHeadSize, uint32_t(packet.length));
-    // Room in front for the two layer heads and behind for the cipher's
-    // padding, so packing adds them without moving the packet.
+    // Room in front for the two layer heads and the first piece's length,
+    // and behind for the cipher's padding and the later pieces' lengths, so
+    // packing and splitting into pieces of kMaxSegmentSize add them without
+    // moving the packet into another block.
     const uint32_t data = packet.length > 0 && packet.data != nullptr ? uint32_t(packet.length) : 0;
-    plain.ClearWithHeadroom(2 * kPackLayerBlockHead, sizeof(head) + data + 16);
+    const uint32_t packed = uint32_t(sizeof(head)) + data + 2 * kPackLayerBlockHead + 16;
+    const uint32_t lengths = 4 * (packed / kMaxSegmentSize + 1);
+    plain.ClearWithHeadroom(2 * kPackLayerBlockHead + 4, sizeof(head) + data + 16 + lengths);
     plain.Append(head, sizeof(head));
     if (packet.length > 0 && packet.data != nullptr) {
         plain.Append(packet.data, uint32_t(packet.length));

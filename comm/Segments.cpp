@@ -1,31 +1,49 @@
 #include "comm/Segments.h"
 
+#include <cstring>
+
 #include "comm/LittleEndian.h"
 #include "comm/Log.h"
 #include "comm/PacketRecords.h"
 
 int32_t SplitSegments(CBuffer& packed, CBuffer& pieces, int32_t maxSegment) {
-    pieces.Clear();
+    // Emptied without a block of its own: on success it takes packed's.
+    pieces.Truncate(0);
     if (maxSegment <= 0 || uint32_t(maxSegment) > kMaxSegmentSize) {
         return 0;
     }
     const uint32_t size = packed.GetSize();
+    if (size == 0) {
+        return 0;
+    }
+    // The pieces are laid out in the packed block itself and the block then
+    // changes buffers: the first length goes into the room in front of the
+    // bytes (BuildPlainPacket leaves it), every later piece moves back by the
+    // lengths before it, the first not at all. A buffer without that room
+    // moves once more, never copies into a second block.
     const uint32_t step = uint32_t(maxSegment);
-    const uint64_t whole = uint64_t(size) + (uint64_t(size) / step + 1) * 4;
-    if (whole <= UINT32_MAX) {
-        pieces.Reserve(uint32_t(whole));
+    const uint32_t count = (size - 1) / step + 1;
+    uint8_t length[4];
+    WriteU32Le(length, size < step ? size : step);
+    packed.Prepend(length, 4);
+    const uint32_t lengths = 4 * (count - 1);
+    if (lengths > 0) {
+        packed.AppendRoom(lengths, UINT32_MAX);
+        packed.Commit(lengths);
     }
-    int32_t count = 0;
-    for (uint32_t offset = 0; offset < size; offset += step) {
-        const uint32_t n = size - offset < step ? size - offset : step;
-        uint8_t length[4];
-        WriteU32Le(length, n);
-        pieces.Append(length, 4);
-        pieces.Append(packed.GetData(offset), n);
-        ++count;
+    uint8_t* base = packed.GetData();
+    // From the last piece to the first, so none is overwritten before it moves:
+    // piece k moves from 4 + k * step to 4 * (k + 1) + k * step.
+    for (uint32_t k = count - 1; k > 0; --k) {
+        const uint32_t from = 4 + k * step;
+        const uint32_t n = size - k * step < step ? size - k * step : step;
+        uint8_t* to = base + from + 4 * k;
+        std::memmove(to, base + from, n);
+        WriteU32Le(to - 4, n);
     }
-    packed.Clear();
-    return count;
+    pieces.Swap(packed);
+    packed.Truncate(0);
+    return int32_t(count);
 }
 
 int32_t DecomposeSegments(const uint8_t* pieces, uint32_t size, CBuffer& packed,

@@ -9,6 +9,10 @@
 // Moves the packed bytes into pieces of exactly maxSegment bytes and a last,
 // shorter one (an empty buffer gives none). maxSegment must be 1 to 4000;
 // otherwise nothing is moved and 0 returned. Returns the number of pieces.
+// The pieces are laid out in packed's own block, which pieces then takes
+// (packed is left empty with pieces' former block): the first piece does not
+// move when 4 bytes of room lie in front of the packed bytes, the later ones
+// move back by the lengths before them.
 int32_t SplitSegments(CBuffer& packed, CBuffer& pieces, int32_t maxSegment);
 
 // Joins pieces back into the packed stream; 1 to 4 trailing bytes are

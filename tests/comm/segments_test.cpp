@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "comm/LittleEndian.h"
@@ -52,6 +53,58 @@ TEST(Segments, RefusesWorkAreasItDoesNotHave) {
     EXPECT_EQ(SplitSegments(packed, pieces, 4001), 0);
     EXPECT_EQ(SplitSegments(packed, pieces, 0), 0);
     EXPECT_EQ(packed.GetSize(), 3u) << "nothing moved";
+}
+
+// The layout written the plain way: [u32 length][piece] for every piece.
+std::vector<uint8_t> ReferencePieces(const std::vector<uint8_t>& bytes, uint32_t step) {
+    std::vector<uint8_t> out;
+    for (size_t offset = 0; offset < bytes.size(); offset += step) {
+        const uint32_t n = uint32_t(std::min<size_t>(step, bytes.size() - offset));
+        uint8_t length[4];
+        WriteU32Le(length, n);
+        out.insert(out.end(), length, length + 4);
+        out.insert(out.end(), bytes.begin() + offset, bytes.begin() + offset + n);
+    }
+    return out;
+}
+
+TEST(Segments, PiecesAreLaidOutInThePackedBlock) {
+    const struct {
+        uint32_t size;
+        int32_t step;
+        uint32_t headroom;  // room in front of the packed bytes
+        uint32_t behind;    // room after them
+    } cases[] = {
+        {1, 4000, 4, 0},       {4000, 4000, 4, 0},    {4001, 4000, 4, 4},
+        {4144, 4000, 44, 60},  {65600, 4000, 44, 68}, {65600, 4000, 0, 0},
+        {100, 7, 4, 0},        {100, 7, 0, 200},      {3, 1, 2, 1},
+        {9999, 4000, 4, 8},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> bytes(c.size);
+        for (uint32_t i = 0; i < c.size; ++i) {
+            bytes[i] = uint8_t(i * 7 + 3);
+        }
+        CBuffer packed, pieces;
+        packed.ClearWithHeadroom(c.headroom, c.size + c.behind);
+        packed.Append(bytes.data(), c.size);
+        const uint8_t* first = packed.GetData();
+        const uint32_t count = (c.size - 1) / uint32_t(c.step) + 1;
+        EXPECT_EQ(SplitSegments(packed, pieces, c.step), int32_t(count)) << c.size;
+        EXPECT_EQ(packed.GetSize(), 0u);
+        EXPECT_EQ(std::vector<uint8_t>(pieces.GetData(), pieces.GetData() + pieces.GetSize()),
+                  ReferencePieces(bytes, uint32_t(c.step)))
+            << c.size << " by " << c.step;
+        if (c.headroom >= 4 && c.behind >= 4 * (count - 1)) {
+            // Nothing was copied into another block, and the first piece stayed.
+            EXPECT_EQ(pieces.GetData(4), first) << c.size;
+        }
+        // The emptied buffer is used again as packing uses it.
+        packed.Append(bytes.data(), c.size);
+        CBuffer again;
+        EXPECT_EQ(SplitSegments(packed, again, c.step), int32_t(count));
+        EXPECT_EQ(again.GetSize(), pieces.GetSize());
+    }
 }
 
 class DecomposeLog : public testing::Test {
