@@ -4,7 +4,12 @@
 // at the stand-in shop before its double goes out.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "comm/Log.h"
 #include "game/ChatLines.h"
+#include "platform/Paths.h"
 #include "game/GameShop.h"
 #include "game/MyCard.h"
 #include "game/MyGameFixture.h"
@@ -238,6 +243,24 @@ TEST_F(SuperDoubleTest, ARefusedOrSilentShopSendsNoDouble) {
         EXPECT_TRUE(Usable(scene->GetSuperDoubleButton()));
         EXPECT_TRUE(Visible(scene->GetNoDoubleButton()));
     }
+}
+
+// The refused purchase is logged with its result code and order number.
+TEST_F(SuperDoubleTest, ARefusedPurchaseLogsItsOrderNumber) {
+    JorLogInit("Game", 0x80008);
+    standin.SetBalance(app.GetUserID(), 10);
+    Command(DP_CMD_SUPER_DOUBLE);
+    JorLogTerm();
+    ASSERT_EQ(standin.Orders().size(), 1u);
+    std::string log;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(plat::ProgramFolder())) {
+        if (entry.is_regular_file()) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            log.append(std::istreambuf_iterator<char>(in), {});
+        }
+    }
+    EXPECT_NE(log.find("super double purchase failed: code 4, order " + standin.Orders()[0].orderNo),
+              std::string::npos);
 }
 
 TEST_F(SuperDoubleTest, NothingIsBoughtWithoutAConnectionOrAButton) {
