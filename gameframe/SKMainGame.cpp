@@ -384,10 +384,6 @@ int CSKMainGame::OnButtonCommand(uint32_t command) {
     return 1;
 }
 
-void CSKMainGame::OnCommand154() {
-    OnPass();
-}
-
 void CSKMainGame::OnTableClick(GameEvent* event) {
     if (autoPlay_ == 0 || event->param == 0) {
         return;

@@ -30,6 +30,9 @@
 #include "gameframe/MainGame.h"
 #include "gameframe/SceneCommands.h"
 #include "gameframe/SceneNotices.h"
+#include "gameframe/SkHandSort.h"
+#include "gameframe/SkTableUnit.h"
+#include "gameframe/SkTurnRules.h"
 #include "platform/Cursor.h"
 #include "qoFrameNT/GameFrameHooks.h"
 #include "table/CardUnits.h"
@@ -355,6 +358,14 @@ protected:
     // Binds the board of the chair's view to the chair.
     void BindBoard(int32_t chair);
     void ShowReadyOfStartedChairs();
+    // The hand logic's view of the last-throw record (a free lead without
+    // one), the sort buttons' common end, whether the turn is the own
+    // player's, and the timed pass's cancellation (SKMainGameHand.cpp,
+    // SKMainGameTurns.cpp).
+    skhand::SkTableUnit TableUnit();
+    void ApplySortState(const skhand::SkSortState& state);
+    bool IsOwnTurn();
+    void CancelTimedPass();
 
     plat::CursorShape handCursor_ = plat::CursorShape::kArrow;
     plat::CursorShape arrowCursor_ = plat::CursorShape::kArrow;
@@ -392,4 +403,8 @@ protected:
     uint32_t autoPlayTickLimit_ = kSkAutoPlayTickLimit;
     int32_t autoPlayTicks_ = 0;
     uint32_t mouseCatcher_ = 0;
+    // The timed pass of the own turn and the count of clock moves it is
+    // bound to.
+    skturn::SkTimedPass timedPass_;
+    uint32_t turnSerial_ = 0;
 };

@@ -44,9 +44,8 @@ int32_t SkHand::ValueOf(CardId id) const {
 std::vector<size_t> SkHand::HandOrder() const {
     std::vector<size_t> order(cards_.size());
     std::iota(order.begin(), order.end(), size_t(0));
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return cards_[a].position < cards_[b].position;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return cards_[a].position < cards_[b].position; });
     return order;
 }
 

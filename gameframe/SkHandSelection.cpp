@@ -43,10 +43,11 @@ bool SearchIds(SkUnitSearch& search, bool longestFirst, const std::vector<CardId
     int32_t out[kUnitCardSlots];
     FillMinusOne(out, kUnitCardSlots);
     const int32_t count = int32_t(std::min(ids.size(), size_t(kUnitCardSlots)));
-    const int32_t result =
-        longestFirst
-            ? search.AnalyseHand2(ids.data(), count, out, kUnitCardSlots, toBeat, found, kinds, flag)
-            : search.AnalyseHand(ids.data(), count, out, kUnitCardSlots, toBeat, found, kinds, flag);
+    const int32_t result = longestFirst
+                               ? search.AnalyseHand2(ids.data(), count, out, kUnitCardSlots, toBeat,
+                                                     found, kinds, flag)
+                               : search.AnalyseHand(ids.data(), count, out, kUnitCardSlots, toBeat,
+                                                    found, kinds, flag);
     if (result == 0) {
         return false;
     }

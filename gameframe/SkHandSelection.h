@@ -18,8 +18,8 @@ class SkUnitSearch {
 public:
     virtual ~SkUnitSearch() = default;
     virtual int32_t AnalyseHand(const int32_t* ids, int32_t count, int32_t* outIds,
-                                int32_t outCapacity, _tagCARDS_UNIT toBeat,
-                                _tagCARDS_UNIT& outUnit, int32_t kinds, int32_t flag) = 0;
+                                int32_t outCapacity, _tagCARDS_UNIT toBeat, _tagCARDS_UNIT& outUnit,
+                                int32_t kinds, int32_t flag) = 0;
     virtual int32_t AnalyseHand2(const int32_t* ids, int32_t count, int32_t* outIds,
                                  int32_t outCapacity, _tagCARDS_UNIT toBeat,
                                  _tagCARDS_UNIT& outUnit, int32_t kinds, int32_t flag) = 0;
@@ -78,8 +78,7 @@ inline constexpr int32_t kAutoSelectKinds[] = {0x20, 0x200, 0x40, 0x400, 0x80000
 int32_t AutoSelectCombination(SkHand& hand, const SkTableUnit& table, SkUnitSearch& search);
 
 // The whole end of a press or drag (marks, completion, straight completion).
-void ApplyDragSelection(SkHand& hand, const SkTableUnit& table, SkUnitSearch& search,
-                        uint32_t now);
+void ApplyDragSelection(SkHand& hand, const SkTableUnit& table, SkUnitSearch& search, uint32_t now);
 
 // ---- select buttons ----
 

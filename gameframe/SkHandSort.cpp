@@ -10,9 +10,9 @@ namespace skhand {
 int32_t SkSortKey(const SkHand& hand, const SkHandCard& card, const int32_t* rankCounts,
                   int32_t mode) {
     const CardId id = card.id;
-    const bool sorting = mode == mode::kValueDown || mode == mode::kSuitDown ||
-                         mode == mode::kValueUp || mode == mode::kCountUp ||
-                         mode == mode::kCountDown;
+    const bool sorting = mode == SK_SORT_BIG_FIRST || mode == SK_SORT_BY_SUIT ||
+                         mode == SK_SORT_SMALL_FIRST || mode == SK_SORT_COUNT_ASCENDING ||
+                         mode == SK_SORT_COUNT_DESCENDING;
     if (!sorting) {
         return card.position;
     }
@@ -22,10 +22,10 @@ int32_t SkSortKey(const SkHand& hand, const SkHandCard& card, const int32_t* ran
     const int32_t value = hand.ValueOf(id);
     const int32_t suit = GetCardSuit(id);
     switch (mode) {
-        case mode::kSuitDown:
+        case SK_SORT_BY_SUIT:
             return suit * 1000 + value;
-        case mode::kCountUp:
-        case mode::kCountDown: {
+        case SK_SORT_COUNT_ASCENDING:
+        case SK_SORT_COUNT_DESCENDING: {
             const int32_t rank = hand.RankOf(id);
             const int32_t held = rank >= 0 && rank < kRankRowSize ? rankCounts[rank] : 0;
             return held * 100000 + value * 10 + suit;
@@ -46,7 +46,7 @@ void SortHand(SkHand& hand, int32_t mode) {
     for (int32_t i = 0; i < count; ++i) {
         keys[size_t(i)] = SkSortKey(hand, cards[size_t(i)], counts, mode);
     }
-    if (mode == mode::kValueDown || mode == mode::kSuitDown || mode == mode::kCountDown) {
+    if (mode == SK_SORT_BIG_FIRST || mode == SK_SORT_BY_SUIT || mode == SK_SORT_COUNT_DESCENDING) {
         SortDescendingWithPayload(order.data(), keys.data(), count);
     } else {
         SortAscendingWithPayload(order.data(), keys.data(), count);
@@ -57,34 +57,34 @@ void SortHand(SkHand& hand, int32_t mode) {
 }
 
 void SkSortState::SortByCount() {
-    if (mode == mode::kCountUp) {
-        mode = mode::kCountDown;
-    } else if (mode == mode::kCountDown) {
-        mode = mode::kCountUp;
+    if (mode == SK_SORT_COUNT_ASCENDING) {
+        mode = SK_SORT_COUNT_DESCENDING;
+    } else if (mode == SK_SORT_COUNT_DESCENDING) {
+        mode = SK_SORT_COUNT_ASCENDING;
     } else {
         previous = mode;
-        mode = mode::kCountUp;
+        mode = SK_SORT_COUNT_ASCENDING;
     }
 }
 
 void SkSortState::SortByCount2() {
-    if (mode == mode::kSuitDown) {
+    if (mode == SK_SORT_BY_SUIT) {
         mode = previous;
     } else {
         previous = mode;
-        mode = mode::kSuitDown;
+        mode = SK_SORT_BY_SUIT;
     }
 }
 
 void SkSortState::ToggleBigSmall() {
-    if (mode == mode::kSuitDown) {
+    if (mode == SK_SORT_BY_SUIT) {
         mode = previous;
     }
-    mode = mode == mode::kValueDown ? mode::kValueUp : mode::kValueDown;
+    mode = mode == SK_SORT_BIG_FIRST ? SK_SORT_SMALL_FIRST : SK_SORT_BIG_FIRST;
 }
 
 const char* SkSortState::BigSmallPicture() const {
-    return mode == mode::kValueUp ? "btn_SortSmall" : "btn_SortBig";
+    return mode == SK_SORT_SMALL_FIRST ? "btn_SortSmall" : "btn_SortBig";
 }
 
 }  // namespace skhand

@@ -4,21 +4,15 @@
 
 #include <cstdint>
 
+#include "gameframe/SceneCommands.h"
 #include "gameframe/SkHand.h"
 
 namespace skhand {
 
-// The sort modes: 1 by value, highest first; 3 by suit, then value, highest
-// first; 4 by value, lowest first; 5 by how often the rank is held, then
-// value, lowest first; 6 the same highest first. Any other mode keeps the
-// order and only closes up the positions.
-namespace mode {
-inline constexpr int32_t kValueDown = 1;
-inline constexpr int32_t kSuitDown = 3;
-inline constexpr int32_t kValueUp = 4;
-inline constexpr int32_t kCountUp = 5;
-inline constexpr int32_t kCountDown = 6;
-}  // namespace mode
+// The sort modes (SkSortMode, SceneCommands.h): 1 by value, highest first;
+// 3 by suit, then value, highest first; 4 by value, lowest first; 5 by how
+// often the rank is held, then value, lowest first; 6 the same highest
+// first. Any other mode keeps the order and only closes up the positions.
 
 // The sort key of a card under a mode (0 for a card without id; the card's
 // position under a mode that does not sort).
@@ -30,8 +24,8 @@ void SortHand(SkHand& hand, int32_t mode);
 
 // The sort mode and the one the suit sort returns to.
 struct SkSortState {
-    int32_t mode = mode::kValueDown;
-    int32_t previous = mode::kValueDown;
+    int32_t mode = SK_SORT_BIG_FIRST;
+    int32_t previous = SK_SORT_BIG_FIRST;
 
     // "btn_SortType": 5 and 6 alternate; any other mode is remembered and 5
     // follows.

@@ -74,8 +74,7 @@ public:
             return 0;
         }
         if (outIds != nullptr) {
-            const int32_t n =
-                std::clamp(out_.nCardCount, 0, std::min(outCapacity, kUnitCardSlots));
+            const int32_t n = std::clamp(out_.nCardCount, 0, std::min(outCapacity, kUnitCardSlots));
             std::copy(out_.nCards, out_.nCards + n, outIds);
         }
         return 1;

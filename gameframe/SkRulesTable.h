@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "gameframe/SkTableUnit.h"
 #include "table/CardRules.h"
 #include "table/CardUnits.h"
 #include "table/SkTable.h"
@@ -17,16 +18,6 @@ namespace skhand {
 // pair, straight, straight of pairs, of triples and of three-with-pair, bomb,
 // four kings.
 inline constexpr int32_t kSkCardKinds = 0x81767;
-
-// The unit on the table as the hand logic reads it from the scene's
-// last-throw record: the chair that threw it (-1 when the table is clear, a
-// free lead) and the unit.
-struct SkTableUnit {
-    int32_t chair = -1;
-    _tagCARDS_UNIT unit{};
-
-    bool FreeLead() const { return chair == -1; }
-};
 
 // The temporary rules table: a card-game table of four packs with room for 64
 // cards a chair. Building a table installs its rule set process-wide; this

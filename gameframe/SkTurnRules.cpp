@@ -61,12 +61,10 @@ SkNoBeat PlanNoBeat(int32_t handCount, const _tagCARDS_UNIT& tableUnit) {
     return SkNoBeat::kPassTip;
 }
 
-uint32_t SkTimedPass::Arm(uint32_t turn, uint64_t eventId) {
+void SkTimedPass::Arm(uint32_t turn, uint64_t eventId) {
     armed_ = true;
-    ++serial_;
     turn_ = turn;
     eventId_ = eventId;
-    return serial_;
 }
 
 uint64_t SkTimedPass::Disarm() {
@@ -76,8 +74,8 @@ uint64_t SkTimedPass::Disarm() {
     return eventId;
 }
 
-bool SkTimedPass::Take(uint32_t serial, uint32_t turn, bool ownTurn, bool unitOnTable) {
-    const bool live = armed_ && serial == serial_ && turn == turn_;
+bool SkTimedPass::Take(uint32_t turn, bool ownTurn, bool unitOnTable) {
+    const bool live = armed_ && turn == turn_;
     armed_ = false;
     eventId_ = 0;
     return live && ownTurn && unitOnTable;

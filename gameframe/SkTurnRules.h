@@ -21,10 +21,10 @@ inline constexpr uint32_t kMsgShowCards = 19840337;
 
 // What one tick of the turn clock does.
 struct SkClockTick {
-    bool countDown = false;     // the clock shows one second less
-    bool ownTurnTick = false;   // automatic play counts the tick
-    bool autoPlay = false;      // the first expired tick plays for the player
-    bool reportExpired = false; // the server hears the clock ran out
+    bool countDown = false;      // the clock shows one second less
+    bool ownTurnTick = false;    // automatic play counts the tick
+    bool autoPlay = false;       // the first expired tick plays for the player
+    bool reportExpired = false;  // the server hears the clock ran out
 };
 // A clock with time left counts down (and restarts the expired count); at 0
 // the first expired tick plays and the 3rd, 13th, 23rd ... report; below 0
@@ -43,8 +43,7 @@ enum class SkAutoPlayRequest {
 };
 inline constexpr uint32_t kAutoPlayRestartMs = 5000;
 // `secondsLeft` is set for kTooEarly: (last cancel + 5000 - now) / 1000 + 1.
-SkAutoPlayRequest AutoPlayButton(bool on, uint32_t lastCancel, uint32_t now,
-                                 uint32_t& secondsLeft);
+SkAutoPlayRequest AutoPlayButton(bool on, uint32_t lastCancel, uint32_t now, uint32_t& secondsLeft);
 
 // The own turn against a table the hand cannot beat.
 enum class SkNoBeat {
@@ -60,20 +59,17 @@ SkNoBeat PlanNoBeat(int32_t handCount, const _tagCARDS_UNIT& tableUnit);
 // only while that turn lasts. Every move of the turn disarms it.
 class SkTimedPass {
 public:
-    // Arms the pass for turn `turn`; answers the serial the pass event
-    // carries.
-    uint32_t Arm(uint32_t turn, uint64_t eventId = 0);
-    void SetEventId(uint64_t eventId) { eventId_ = eventId; }
+    // Arms the pass for turn `turn`, remembering its engine event.
+    void Arm(uint32_t turn, uint64_t eventId = 0);
     // Forgets the pass; answers the engine event to stop (0 none).
     uint64_t Disarm();
-    // Whether the pass event with `serial` may pass now: armed for this very
-    // turn, the own turn, and a unit on the table. Disarms it either way.
-    bool Take(uint32_t serial, uint32_t turn, bool ownTurn, bool unitOnTable);
+    // Whether the pass event may pass now: armed for this very turn, the
+    // own turn, and a unit on the table. Disarms it either way.
+    bool Take(uint32_t turn, bool ownTurn, bool unitOnTable);
     bool Armed() const { return armed_; }
 
 private:
     bool armed_ = false;
-    uint32_t serial_ = 0;
     uint32_t turn_ = 0;
     uint64_t eventId_ = 0;
 };

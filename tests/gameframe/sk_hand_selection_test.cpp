@@ -92,16 +92,16 @@ TEST_P(SkDraggedStraightTest, KeepsTheBestStraightLikeUnit) {
     EXPECT_EQ(RaisedFaces(hand), c.raised);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SkDraggedStraightTest,
-    ::testing::Values(
-        // More distinct ranks first: the straight beats the pair straight.
-        StraightCase{"straight_among_seven", "34567999K", "", 0, 6, "34567"},
-        StraightCase{"pair_straight", "33445566K", "", 0, 7, "33445566"},
-        StraightCase{"four_cards_stay", "3456K", "", 0, 3, "3456"},
-        // Following a straight: the one of the table's kind that beats it.
-        StraightCase{"beats_the_table_straight", "4567899K", "34567", 0, 6, "45678"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SkDraggedStraightTest,
+                         ::testing::Values(
+                             // More distinct ranks first: the straight beats the pair straight.
+                             StraightCase{"straight_among_seven", "34567999K", "", 0, 6, "34567"},
+                             StraightCase{"pair_straight", "33445566K", "", 0, 7, "33445566"},
+                             StraightCase{"four_cards_stay", "3456K", "", 0, 3, "3456"},
+                             // Following a straight: the one of the table's kind that beats it.
+                             StraightCase{"beats_the_table_straight", "4567899K", "34567", 0, 6,
+                                          "45678"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SkDraggedStraight, NotWhenAnotherCardWasRaisedBefore) {
     SkHand hand = HandOf("34567999K");

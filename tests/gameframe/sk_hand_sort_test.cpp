@@ -39,15 +39,14 @@ TEST_P(SkHandSortTest, OrdersTheHandByTheModesKey) {
     EXPECT_EQ(Sorted(c.faces, c.mode, c.suits), c.sorted);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SkHandSortTest,
-    ::testing::Values(SortCase{1, "3A5K5", true, "AdKd5c5d3d"},
-                      SortCase{4, "3A5K5", true, "3d5d5cKdAd"},
-                      // Suit first: the clubs (suit 1) before the diamonds.
-                      SortCase{3, "3A5K5", true, "5cAdKd5d3d"},
-                      SortCase{5, "3A55K5", false, "3KA555"},
-                      SortCase{6, "3A55K5", false, "555AK3"},
-                      SortCase{2, "3A5K", false, "3A5K"}));
+INSTANTIATE_TEST_SUITE_P(Cases, SkHandSortTest,
+                         ::testing::Values(SortCase{1, "3A5K5", true, "AdKd5c5d3d"},
+                                           SortCase{4, "3A5K5", true, "3d5d5cKdAd"},
+                                           // Suit first: the clubs (suit 1) before the diamonds.
+                                           SortCase{3, "3A5K5", true, "5cAdKd5d3d"},
+                                           SortCase{5, "3A55K5", false, "3KA555"},
+                                           SortCase{6, "3A55K5", false, "555AK3"},
+                                           SortCase{2, "3A5K", false, "3A5K"}));
 
 struct ButtonCase {
     const char* name;
@@ -78,20 +77,19 @@ TEST_P(SkSortButtonsTest, SwitchTheMode) {
     EXPECT_EQ(state.previous, c.previousAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SkSortButtonsTest,
-    ::testing::Values(ButtonCase{"count_from_big", 1, 1, 'c', 5, 1},
-                      ButtonCase{"count_alternates_up", 5, 1, 'c', 6, 1},
-                      ButtonCase{"count_alternates_down", 6, 1, 'c', 5, 1},
-                      ButtonCase{"suit_from_small", 4, 1, 's', 3, 4},
-                      ButtonCase{"suit_back", 3, 4, 's', 4, 4},
-                      ButtonCase{"big_to_small", 1, 1, 'b', 4, 1},
-                      ButtonCase{"small_to_big", 4, 1, 'b', 1, 1},
-                      ButtonCase{"count_to_big", 5, 1, 'b', 1, 1},
-                      // From the suit sort: back to small first, then big.
-                      ButtonCase{"suit_returns_first", 3, 4, 'b', 1, 4},
-                      ButtonCase{"suit_returns_to_big", 3, 1, 'b', 4, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SkSortButtonsTest,
+                         ::testing::Values(ButtonCase{"count_from_big", 1, 1, 'c', 5, 1},
+                                           ButtonCase{"count_alternates_up", 5, 1, 'c', 6, 1},
+                                           ButtonCase{"count_alternates_down", 6, 1, 'c', 5, 1},
+                                           ButtonCase{"suit_from_small", 4, 1, 's', 3, 4},
+                                           ButtonCase{"suit_back", 3, 4, 's', 4, 4},
+                                           ButtonCase{"big_to_small", 1, 1, 'b', 4, 1},
+                                           ButtonCase{"small_to_big", 4, 1, 'b', 1, 1},
+                                           ButtonCase{"count_to_big", 5, 1, 'b', 1, 1},
+                                           // From the suit sort: back to small first, then big.
+                                           ButtonCase{"suit_returns_first", 3, 4, 'b', 1, 4},
+                                           ButtonCase{"suit_returns_to_big", 3, 1, 'b', 4, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SkSortButtons, BigSmallPictureFollowsTheMode) {
     EXPECT_STREQ((SkSortState{4, 1}.BigSmallPicture()), "btn_SortSmall");

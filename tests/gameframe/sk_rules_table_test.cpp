@@ -44,8 +44,8 @@ TEST_P(SkAnalyseHandTest, FindsTheFirstUnitInTheSearchOrder) {
     int32_t ids[kUnitCardSlots];
     FillMinusOne(ids, kUnitCardSlots);
     const auto search = c.longestFirst ? SkAnalyseHand2 : SkAnalyseHand;
-    const int32_t result = search(hand.data(), int32_t(hand.size()), ids, kUnitCardSlots, toBeat,
-                                  found, c.kinds, 1);
+    const int32_t result =
+        search(hand.data(), int32_t(hand.size()), ids, kUnitCardSlots, toBeat, found, c.kinds, 1);
     ASSERT_EQ(result != 0, c.found);
     if (!c.found) {
         EXPECT_EQ(std::memcmp(&found, &toBeat, sizeof(found)), 0) << "the unit to beat stays";
@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SearchCase{"lowest_single", "KQ3A", "", kCardSingle, false, true, "3"},
         SearchCase{"pair_above_the_table", "335577", "44", kSkCardKinds, false, true, "55"},
-        SearchCase{"shortest_pair_straight", "33445566", "", kCardPairStraight, false, true, "3344"},
+        SearchCase{"shortest_pair_straight", "33445566", "", kCardPairStraight, false, true,
+                   "3344"},
         SearchCase{"longest_pair_straight", "33445566", "", kCardPairStraight, true, true,
                    "33445566"},
         SearchCase{"straight_of_five", "3456789", "", kCardStraight, false, true, "34567"},
@@ -103,17 +104,16 @@ TEST_P(SkThrowButtonTest, EnablesOnlyAThrowableSelection) {
     EXPECT_EQ(SkIsThrowable(0, Hand(c.selection), TableOf(c.table)), c.throwable);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SkThrowButtonTest,
-    ::testing::Values(ThrowCase{"lead_pair", "33", "", true},
-                      ThrowCase{"lead_no_unit", "34", "", false},
-                      ThrowCase{"lead_straight", "34567", "", true},
-                      ThrowCase{"follow_higher_pair", "55", "44", true},
-                      ThrowCase{"follow_lower_pair", "33", "44", false},
-                      ThrowCase{"follow_other_kind", "345", "44", false},
-                      ThrowCase{"follow_with_bomb", "5555", "44", true},
-                      ThrowCase{"nothing_raised", "", "", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SkThrowButtonTest,
+                         ::testing::Values(ThrowCase{"lead_pair", "33", "", true},
+                                           ThrowCase{"lead_no_unit", "34", "", false},
+                                           ThrowCase{"lead_straight", "34567", "", true},
+                                           ThrowCase{"follow_higher_pair", "55", "44", true},
+                                           ThrowCase{"follow_lower_pair", "33", "44", false},
+                                           ThrowCase{"follow_other_kind", "345", "44", false},
+                                           ThrowCase{"follow_with_bomb", "5555", "44", true},
+                                           ThrowCase{"nothing_raised", "", "", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SkReadThrow, SendsTheRecognisedUnitWhenNothingBeatsTheTable) {
     _tagCARDS_UNIT unit;

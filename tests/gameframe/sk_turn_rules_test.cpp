@@ -48,8 +48,8 @@ TEST(SkOwnTurnTick, PlaysAtTheLimitsTick) {
                 plays.push_back(tick);
             }
         }
-        EXPECT_EQ(plays, limit == 2 ? (std::vector<int32_t>{2, 4, 6})
-                                    : (std::vector<int32_t>{3, 6}));
+        EXPECT_EQ(plays,
+                  limit == 2 ? (std::vector<int32_t>{2, 4, 6}) : (std::vector<int32_t>{3, 6}));
     }
 }
 
@@ -100,24 +100,21 @@ TEST(SkNoBeat, ASingleOfRankFifteenPassesByItself) {
 
 TEST(SkTimedPass, PassesOnlyInTheTurnItWasArmedFor) {
     SkTimedPass pass;
-    uint32_t serial = pass.Arm(7, 99);
-    EXPECT_TRUE(pass.Take(serial, 7, true, true));
+    pass.Arm(7, 99);
+    EXPECT_TRUE(pass.Take(7, true, true));
     EXPECT_FALSE(pass.Armed());
+    EXPECT_FALSE(pass.Take(7, true, true)) << "taken once";
 
-    serial = pass.Arm(8, 100);
+    pass.Arm(8, 100);
     EXPECT_EQ(pass.Disarm(), 100u);
-    EXPECT_FALSE(pass.Take(serial, 8, true, true)) << "disarmed when the turn moved on";
+    EXPECT_FALSE(pass.Take(8, true, true)) << "disarmed when the turn moved on";
 
-    serial = pass.Arm(9);
-    EXPECT_FALSE(pass.Take(serial, 10, true, true)) << "another turn";
-    serial = pass.Arm(11);
-    EXPECT_FALSE(pass.Take(serial, 11, false, true)) << "not the own turn";
-    serial = pass.Arm(12);
-    EXPECT_FALSE(pass.Take(serial, 12, true, false)) << "the table is clear";
-    const uint32_t old = pass.Arm(13);
-    serial = pass.Arm(13);
-    EXPECT_FALSE(pass.Take(old, 13, true, true)) << "an older pass event";
-    EXPECT_FALSE(pass.Take(serial, 13, true, true)) << "taken once";
+    pass.Arm(9);
+    EXPECT_FALSE(pass.Take(10, true, true)) << "another turn";
+    pass.Arm(11);
+    EXPECT_FALSE(pass.Take(11, false, true)) << "not the own turn";
+    pass.Arm(12);
+    EXPECT_FALSE(pass.Take(12, true, false)) << "the table is clear";
 }
 
 TEST(SkThrowDisplay, StraightsOfOthersShowHighestFirst) {
@@ -165,17 +162,16 @@ TEST_P(SkChairWalkTest, StepsBackAtMostOneRound) {
     EXPECT_EQ(ChairsBackTo(c.current, c.target, c.chairs), c.cleared);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SkChairWalkTest,
-    ::testing::Values(WalkCase{"next_player", 0, 2, 3, {2}},
-                      WalkCase{"two_steps", 0, 1, 3, {2, 1}},
-                      WalkCase{"same_chair_goes_round", 1, 1, 3, {0, 2, 1}},
-                      WalkCase{"current_out_of_range", 7, 1, 3, {1}},
-                      WalkCase{"current_negative", -5, 2, 3, {2}},
-                      WalkCase{"target_out_of_range", 0, 3, 3, {}},
-                      WalkCase{"target_negative", 0, -1, 3, {}},
-                      WalkCase{"no_chairs", 0, 0, 0, {}},
-                      WalkCase{"count_above_the_seats", 0, 9, 12, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SkChairWalkTest,
+                         ::testing::Values(WalkCase{"next_player", 0, 2, 3, {2}},
+                                           WalkCase{"two_steps", 0, 1, 3, {2, 1}},
+                                           WalkCase{"same_chair_goes_round", 1, 1, 3, {0, 2, 1}},
+                                           WalkCase{"current_out_of_range", 7, 1, 3, {1}},
+                                           WalkCase{"current_negative", -5, 2, 3, {2}},
+                                           WalkCase{"target_out_of_range", 0, 3, 3, {}},
+                                           WalkCase{"target_negative", 0, -1, 3, {}},
+                                           WalkCase{"no_chairs", 0, 0, 0, {}},
+                                           WalkCase{"count_above_the_seats", 0, 9, 12, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
