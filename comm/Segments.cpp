@@ -28,6 +28,11 @@ int32_t SplitSegments(CBuffer& packed, CBuffer& pieces, int32_t maxSegment) {
     packed.Prepend(length, 4);
     const uint32_t lengths = 4 * (count - 1);
     if (lengths > 0) {
+        // Exactly the room the lengths need: a packed buffer built without
+        // it grows once by that much, not to twice its size.
+        if (uint64_t(packed.GetSize()) + lengths <= UINT32_MAX) {
+            packed.Reserve(packed.GetSize() + lengths);
+        }
         packed.AppendRoom(lengths, UINT32_MAX);
         packed.Commit(lengths);
     }

@@ -78,7 +78,7 @@ TEST(Segments, PiecesAreLaidOutInThePackedBlock) {
         {1, 4000, 4, 0},       {4000, 4000, 4, 0},    {4001, 4000, 4, 4},
         {4144, 4000, 44, 60},  {65600, 4000, 44, 68}, {65600, 4000, 0, 0},
         {100, 7, 4, 0},        {100, 7, 0, 200},      {3, 1, 2, 1},
-        {9999, 4000, 4, 8},
+        {9999, 4000, 4, 8},    {66556, 4000, 4, 0},
     };
     for (const auto& c : cases) {
         std::vector<uint8_t> bytes(c.size);
@@ -95,6 +95,10 @@ TEST(Segments, PiecesAreLaidOutInThePackedBlock) {
         EXPECT_EQ(std::vector<uint8_t>(pieces.GetData(), pieces.GetData() + pieces.GetSize()),
                   ReferencePieces(bytes, uint32_t(c.step)))
             << c.size << " by " << c.step;
+        // A block without the room grows by the lengths, not to twice its size.
+        EXPECT_LE(pieces.GetCapacity(),
+                  std::max<uint32_t>(1024, c.headroom + c.size + c.behind) + 4 * count + 1024)
+            << c.size;
         if (c.headroom >= 4 && c.behind >= 4 * (count - 1)) {
             // Nothing was copied into another block, and the first piece stayed.
             EXPECT_EQ(pieces.GetData(4), first) << c.size;
