@@ -69,8 +69,10 @@ protected:
     std::vector<pid_t> pids_;
 };
 
-// Disabled until the dig-pit scene plays hands on screen (the client today
-// enters the table and shows the felt only): with the scene it goes live.
+// Disabled until hands can be played on screen: the dig-pit scene is the
+// program's main game, but at the idle table it shows no start button yet,
+// so no hand starts (by a click or by the test settings). Enable it (drop
+// the DISABLED_ prefix) once a hand starts under scripts/run.
 TEST_F(ThreeClientsTest, DISABLED_FiveHandsWithTheSameResultsOnEveryClient) {
     ASSERT_TRUE(testsupport::StartXvfb());
     unsetenv("DIGPIT_DISPLAY");
