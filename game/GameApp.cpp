@@ -49,6 +49,27 @@ CardSceneHooks* CGameApp::GetCardScene() {
     return dynamic_cast<CardSceneHooks*>(GetMainGame());
 }
 
+void CGameApp::OnEnterTableIdle(const uint8_t* data, size_t length) {
+    CSKGameWinApp::OnEnterTableIdle(data, length);
+    if (auto* frame = dynamic_cast<Lumarex::CQoGameFrame*>(GetGameFrame())) {
+        frame->OnEnterTableIdle();
+    }
+}
+
+void CGameApp::OnEnterTablePlaying(const uint8_t* data, size_t length) {
+    CSKGameWinApp::OnEnterTablePlaying(data, length);
+    if (auto* frame = dynamic_cast<Lumarex::CQoGameFrame*>(GetGameFrame())) {
+        frame->OnEnterTablePlaying();
+    }
+}
+
+void CGameApp::OnEnterTableLookOn(const uint8_t* data, size_t length) {
+    CSKGameWinApp::OnEnterTableLookOn(data, length);
+    if (auto* frame = dynamic_cast<Lumarex::CQoGameFrame*>(GetGameFrame())) {
+        frame->OnEnterTableLookOn();
+    }
+}
+
 void CGameApp::BringMainWindowToFront() {
     if (GetMainWindow() != 0) {
         plat::Display().BringToFront(GetMainWindow());

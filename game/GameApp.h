@@ -51,6 +51,10 @@ public:
     Lumarex::PObject* GetMainGame() override;
     Lumarex::PObject* GetSubSystem() override;
     CardSceneHooks* GetCardScene() override;
+    // The enter-table replies, passed on to the frame.
+    void OnEnterTableIdle(const uint8_t* data, size_t length) override;
+    void OnEnterTablePlaying(const uint8_t* data, size_t length) override;
+    void OnEnterTableLookOn(const uint8_t* data, size_t length) override;
     int IsRejectLookCards() override { return settings_.rejectKanPaiAsk; }
     int32_t GetTurnSeconds() override { return info_.GetTurnSeconds(); }
     int32_t GetGameOption() override { return info_.GetOption(); }

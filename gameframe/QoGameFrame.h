@@ -126,6 +126,11 @@ public:
     void OnSilverNotice(const uint8_t* record, size_t length) override;
     void OnUserValueChanged(const uint8_t* record, size_t length) override;
     void OnPlayerNamesChanged(const uint8_t* record, size_t length) override;
+    // The enter-table reply: an idle table (the main game reloads its idle
+    // kick limit first), a running hand as a player, or as a looker.
+    virtual void OnEnterTableIdle();
+    virtual void OnEnterTablePlaying();
+    virtual void OnEnterTableLookOn();
     uint32_t GetFrameObjectId() override { return GetId(); }
     // Slides a box in from the bottom-right corner, above the boards before it.
     virtual void PlaceNoticeBox(PObject* box);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "comm/FileUtil.h"
+#include "gameframe/MainGame.h"
 #include "gameframe/QoGameFrame.h"
 #include "qoFrameNT/GameRecords.h"
 #include "qoFrameNT/GameWinApp.h"
@@ -69,6 +70,24 @@ void CQoGameFrame::OnUserValueChanged(const uint8_t* record, size_t) {
 void CQoGameFrame::OnPlayerNamesChanged(const uint8_t* record, size_t) {
     SendToChild(subSystem_, kFrameEventNamesChanged, reinterpret_cast<uintptr_t>(record));
     SendToChild(mainGame_, kFrameEventNamesChanged, reinterpret_cast<uintptr_t>(record));
+}
+
+void CQoGameFrame::OnEnterTableIdle() {
+    if (auto* game = dynamic_cast<CMainGame*>(mainGame_)) {
+        game->LoadIdleLimit();
+    }
+    SendToChild(mainGame_, kFrameEventEnterIdle, 0);
+    SendToChild(subSystem_, kFrameEventEnterIdle, 0);
+}
+
+void CQoGameFrame::OnEnterTablePlaying() {
+    SendToChild(mainGame_, kFrameEventEnterPlaying, 0);
+    SendToChild(subSystem_, kFrameEventEnterPlaying, 0);
+}
+
+void CQoGameFrame::OnEnterTableLookOn() {
+    SendToChild(mainGame_, kFrameEventEnterLookOn, 0);
+    SendToChild(subSystem_, kFrameEventEnterLookOn, 0);
 }
 
 std::string CQoGameFrame::MakeCharacterImagePath(int32_t characterId, int32_t type) {

@@ -98,10 +98,16 @@ bool CGameFrameWnd::CreateFrameWindow(const std::string& title, const plat::Disp
 bool CGameFrameWnd::StartFrameEngine(FrameRootObject* root) {
     // The facade's message boxes are the widgets' dialog boxes.
     Lumarex::RegisterDialogBoxFactory();
-    if (root == nullptr || StartEngine(root, nullptr) == 0) {
+    if (root == nullptr) {
         return false;
     }
+    // Known before the engine adds it: its children ask the application
+    // for the frame while they are made and laid out.
     frameHooks_ = root;
+    if (StartEngine(root, nullptr) == 0) {
+        frameHooks_ = nullptr;
+        return false;
+    }
     return true;
 }
 

@@ -350,14 +350,16 @@ TEST_F(FrameTest, TableNewsReachTheMainGameThenTheSystemAreaWhichRefreshes) {
     recording->OnLookerLeave(user);
     uint8_t names[8] = {};
     recording->OnPlayerNamesChanged(names, sizeof names);
+    recording->OnEnterTableIdle();
     EXPECT_EQ(recording->game->codes,
               (std::vector<uint32_t>{kFrameEventPlayerEnter, kFrameEventTableLoaded,
-                                     kFrameEventLookerLeave, kFrameEventNamesChanged}));
+                                     kFrameEventLookerLeave, kFrameEventNamesChanged,
+                                     kFrameEventEnterIdle}));
     EXPECT_EQ(
         recording->area->codes,
         (std::vector<uint32_t>{kFrameEventPlayerEnter, kFrameEventRefresh, kFrameEventTableLoaded,
                                kFrameEventRefresh, kFrameEventLookerLeave, kFrameEventRefresh,
-                               kFrameEventNamesChanged}));
+                               kFrameEventNamesChanged, kFrameEventEnterIdle}));
 }
 
 }  // namespace

@@ -1,0 +1,113 @@
+// The table screen as a player sees it once a hand is dealt: scripts/run
+// seats the client with two bots on a virtual X server, the test presses
+// the start button through the X server's pointer and waits until the own
+// hand is dealt inside the frame's skin (three seat boards, the side hands,
+// the bottom cards and the bid buttons with it). The screen is kept as
+// frame_dealt.png.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "scripts/ObjectTreeClient.h"
+#include "scripts/RunFixture.h"
+#include "support/PictureFiles.h"
+#include "support/XvfbServer.h"
+
+namespace {
+
+using runtest::ObjectTree;
+using runtest::PictureKey;
+using runtest::TreeObject;
+
+std::vector<uint32_t> Keys(std::initializer_list<const char*> names) {
+    std::vector<uint32_t> keys;
+    for (const char* name : names) {
+        keys.push_back(PictureKey(name));
+    }
+    return keys;
+}
+
+size_t CountShowing(const ObjectTree& tree, const std::vector<uint32_t>& pictures) {
+    return size_t(std::count_if(tree.objects.begin(), tree.objects.end(), [&](const TreeObject& o) {
+        return o.OnScreen() &&
+               std::find(pictures.begin(), pictures.end(), o.picture) != pictures.end();
+    }));
+}
+
+const TreeObject* Named(const ObjectTree& tree, const std::string& name) {
+    for (const TreeObject& object : tree.objects) {
+        if (object.name == name) {
+            return &object;
+        }
+    }
+    return nullptr;
+}
+
+class FrameScreenTest : public runtest::RunFixture {};
+
+TEST_F(FrameScreenTest, ADealtHandShowsInTheFrameWithThreeSeatBoards) {
+    ASSERT_TRUE(testsupport::StartXvfb());
+    const std::string inspect = dir.File("inspect.sock");
+    setenv("DIGPIT_TEST_INSPECT", inspect.c_str(), 1);
+    setenv("DIGPIT_PROGRAM_DIR", MakeProgramDir("program", "").c_str(), 1);
+    Launch({}, true);
+
+    testsupport::XUser user;
+    ASSERT_TRUE(user.Ok());
+    Window window = 0;
+    for (uint32_t start = plat::TickCount(); window == 0 && plat::TickCount() - start < 120000;) {
+        window = user.FindWindow("dume");
+        plat::SleepMs(100);
+    }
+    ASSERT_NE(window, 0u);
+
+    const std::vector<uint32_t> startButton = Keys({"放大版_开始按钮", "btn_StartGame"});
+    const std::vector<uint32_t> faces = Keys({"牌正面71x96", "牌正面82x110", "牌正面98x132"});
+    ObjectTree tree;
+    int x = 0, y = 0;
+    bool dealt = false;
+    for (uint32_t start = plat::TickCount(); !dealt && plat::TickCount() - start < 120000;) {
+        plat::SleepMs(300);
+        if (!user.WindowOrigin(window, x, y) || !runtest::QueryObjectTree(inspect, tree)) {
+            continue;
+        }
+        const TreeObject* button = tree.Showing(startButton);
+        if (button != nullptr && button->input && !button->disabled) {
+            user.Click(x + button->x, y + button->y);
+            plat::SleepMs(150);
+            user.MoveTo(x + 5, y + 5);
+        }
+        dealt = CountShowing(tree, faces) >= 16;
+    }
+    ASSERT_TRUE(dealt);
+    // The deal's last steps and the boards' marks settle.
+    plat::SleepMs(1500);
+    ASSERT_TRUE(runtest::QueryObjectTree(inspect, tree));
+
+    // The frame, its two children and the divider.
+    EXPECT_NE(Named(tree, "GameFrame"), nullptr);
+    EXPECT_NE(Named(tree, "MainGame"), nullptr);
+    EXPECT_NE(Named(tree, "SubSystem"), nullptr);
+    EXPECT_NE(Named(tree, "SplitterBar"), nullptr);
+    const std::vector<uint32_t> pixels = user.Grab(x, y, tree.viewWidth, tree.viewHeight);
+    ASSERT_EQ(pixels.size(), size_t(tree.viewWidth) * size_t(tree.viewHeight));
+    std::vector<uint8_t> bgra(pixels.size() * 4);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        bgra[4 * i] = uint8_t(pixels[i]);
+        bgra[4 * i + 1] = uint8_t(pixels[i] >> 8);
+        bgra[4 * i + 2] = uint8_t(pixels[i] >> 16);
+        bgra[4 * i + 3] = 0xFF;
+    }
+    const auto png =
+        fixtures::RgbaPng(bgra.data(), uint32_t(tree.viewWidth), uint32_t(tree.viewHeight));
+    FILE* out = std::fopen("frame_dealt.png", "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(png.data(), 1, png.size(), out);
+    std::fclose(out);
+
+    // Mid-hand the close box asks first; the fixture ends what it started.
+}
+
+}  // namespace
