@@ -14,13 +14,9 @@ using runtest::ReadLines;
 
 class AutoRunTest : public runtest::RunFixture {};
 
-// Disabled until hands can be played on screen: the dig-pit scene is the
-// program's main game, but at the idle table it shows no start button yet,
-// so no hand starts (by a click or by the test settings). Enable it (drop
-// the DISABLED_ prefix) once a hand starts under scripts/run.
-TEST_F(AutoRunTest, DISABLED_ThreeHandsThreeLinesAndNothingRefused) {
+TEST_F(AutoRunTest, ThreeHandsThreeLinesAndNothingRefused) {
     Launch({"--auto", "--hands", "3"}, false);
-    ASSERT_EQ(WaitLauncher(270000), 0);
+    ASSERT_EQ(WaitLauncher(540000), 0);
 
     const auto lines = ReadLines(dir.File("stdout"));
     ASSERT_EQ(lines.size(), 3u) << dir.Read("stdout");

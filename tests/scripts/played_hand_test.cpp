@@ -40,7 +40,7 @@ struct Buttons {
     std::vector<uint32_t> noDouble = Keys({"放大版_不加倍按钮"});
     std::vector<uint32_t> throwCards = Keys({"btnThrow", "放大版_按钮_出牌"});
     std::vector<uint32_t> pass = Keys({"btnPass", "放大版_按钮__不出"});
-    std::vector<uint32_t> hint = Keys({"btnRemaind", "放大版_按钮__提示"});
+    std::vector<uint32_t> hint = Keys({"btnRemaind", "放大版_按钮__提示", "提示24_49"});
     std::vector<uint32_t> faces = Keys({"牌正面71x96", "牌正面82x110", "牌正面98x132"});
     std::vector<uint32_t> result = Keys({"结果框继续游戏", "结果框确定", "结算框关闭"});
 };
@@ -98,11 +98,7 @@ protected:
     int originY_ = 0;
 };
 
-// Disabled until hands can be played on screen: the dig-pit scene is the
-// program's main game, but at the idle table it shows no start button yet,
-// so no hand starts (by a click or by the test settings). Enable it (drop
-// the DISABLED_ prefix) once a hand starts under scripts/run.
-TEST_F(PlayedHandTest, DISABLED_BidDoubleCardAndThrowThroughTheScreenReachTheResultBox) {
+TEST_F(PlayedHandTest, BidDoubleCardAndThrowThroughTheScreenReachTheResultBox) {
     ASSERT_TRUE(testsupport::StartXvfb());
     const std::string inspect = dir.File("inspect.sock");
     setenv("DIGPIT_TEST_INSPECT", inspect.c_str(), 1);
@@ -192,9 +188,12 @@ TEST_F(PlayedHandTest, DISABLED_BidDoubleCardAndThrowThroughTheScreenReachTheRes
         }
     }
     ASSERT_NE(resultButton, nullptr) << "no result box; done: " << done.size();
-    for (const char* step : {"start", "bid", "double", "card", "throw"}) {
+    for (const char* step : {"start", "double", "card", "throw"}) {
         EXPECT_EQ(done.count(step), 1u) << step;
     }
+    // A bot may bid three points before the own turn comes: then only the
+    // no-bid button is left to press.
+    EXPECT_EQ(done.count("bid") + done.count("no bid"), 1u);
 
     // The result box on the screen: kept, and it is not the bare felt.
     plat::SleepMs(500);

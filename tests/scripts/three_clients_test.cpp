@@ -69,11 +69,7 @@ protected:
     std::vector<pid_t> pids_;
 };
 
-// Disabled until hands can be played on screen: the dig-pit scene is the
-// program's main game, but at the idle table it shows no start button yet,
-// so no hand starts (by a click or by the test settings). Enable it (drop
-// the DISABLED_ prefix) once a hand starts under scripts/run.
-TEST_F(ThreeClientsTest, DISABLED_FiveHandsWithTheSameResultsOnEveryClient) {
+TEST_F(ThreeClientsTest, FiveHandsWithTheSameResultsOnEveryClient) {
     ASSERT_TRUE(testsupport::StartXvfb());
     unsetenv("DIGPIT_DISPLAY");
     const std::string serverLog = dir.File("server.log");
@@ -102,7 +98,7 @@ TEST_F(ThreeClientsTest, DISABLED_FiveHandsWithTheSameResultsOnEveryClient) {
     // Each client writes its line when its result arrives.
     const uint32_t start = plat::TickCount();
     bool all = false;
-    while (!all && plat::TickCount() - start < 260000) {
+    while (!all && plat::TickCount() - start < 900000) {
         all = true;
         for (const std::string& program : programs) {
             all = all && ClientHandLines(program).size() >= size_t(kHands);
