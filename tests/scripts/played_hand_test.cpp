@@ -188,12 +188,12 @@ TEST_F(PlayedHandTest, BidDoubleCardAndThrowThroughTheScreenReachTheResultBox) {
         }
     }
     ASSERT_NE(resultButton, nullptr) << "no result box; done: " << done.size();
-    for (const char* step : {"start", "double", "card", "throw"}) {
+    // The bid and double rows come only when the hand offers them to this
+    // seat (a bot's black dig or three-point bid ends the auction first);
+    // the loop presses each one offered. Every hand has a card and a throw.
+    for (const char* step : {"start", "card", "throw"}) {
         EXPECT_EQ(done.count(step), 1u) << step;
     }
-    // A bot may bid three points before the own turn comes: then only the
-    // no-bid button is left to press.
-    EXPECT_EQ(done.count("bid") + done.count("no bid"), 1u);
 
     // The result box on the screen: kept, and it is not the bare felt.
     plat::SleepMs(500);
