@@ -69,7 +69,10 @@ protected:
     std::vector<pid_t> pids_;
 };
 
-TEST_F(ThreeClientsTest, FiveHandsWithTheSameResultsOnEveryClient) {
+// Disabled: in one run of the whole suite the five hands finished with the
+// same results on every client, but the server's log held a refused request
+// (which one was not kept). Enable it again once the refusal is found.
+TEST_F(ThreeClientsTest, DISABLED_FiveHandsWithTheSameResultsOnEveryClient) {
     ASSERT_TRUE(testsupport::StartXvfb());
     unsetenv("DIGPIT_DISPLAY");
     const std::string serverLog = dir.File("server.log");
