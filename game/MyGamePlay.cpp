@@ -266,6 +266,12 @@ void CMyGame::MoveClockToChair(int32_t chair, int32_t seconds) {
     if ((status & kStatusThrowing) != 0) {
         for (const int32_t passed : ClockWalk(info->GetCurrentChair(), chair)) {
             ClearThrownCards(passed);
+            // A still "不出" of the round before would otherwise stand beside
+            // the chair's next cards until the hand ends; markers still
+            // counting their ticks stay.
+            if (CMyPlayer* passedBoard = BoardOfChair(passed)) {
+                passedBoard->HideStatusSprite();
+            }
         }
     }
     table->chairs[chair].nTimeWord = seconds;

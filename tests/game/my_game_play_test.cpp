@@ -229,6 +229,28 @@ TEST_F(PlayTest, ThrowsAndPassesOfTheServerChangeTheTable) {
     EXPECT_TRUE(Visible(board->GetStatusSprite()));
 }
 
+TEST_F(PlayTest, APassLabelGoesWhenTheClockComesBackToTheChair) {
+    Deal();
+    Play(0, 1, Unit(kCardSingle, {2}));
+    PassNotice pass;
+    pass.chair = 0;
+    pass.nextChair = 2;
+    pass.seconds = 20;
+    scene->OnPlayerPass(pass);
+    CMyPlayer* own = scene->GetMyBoard(0);
+    ASSERT_TRUE(Visible(own->GetStatusSprite()));
+    // Chair 2 beats the table; the turn comes back round to the own chair,
+    // whose pass of the last round no longer stands beside its next cards.
+    ThrowNotice single;
+    single.chair = 2;
+    single.nextChair = 0;
+    single.nextSeconds = 18;
+    single.unit = Unit(kCardSingle, {10});
+    scene->OnCardsThrown(single);
+    EXPECT_EQ(app.gameInfo.GetCurrentChair(), 0);
+    EXPECT_FALSE(Visible(own->GetStatusSprite()));
+}
+
 TEST_F(PlayTest, ABombWithoutTheRuleCountsNothing) {
     Deal();
     app.SetRoomOptions(0);

@@ -29,6 +29,8 @@ public:
 
 // A game area 700 px high with the skin's 160 px plate: k = (350 - 80) / 3.
 constexpr int32_t kLift = 90;
+// The skin's plate height (Hb).
+constexpr int32_t kPlateHeight = 40;
 
 class MyPlayerTest : public TableScreenTest {
 protected:
@@ -42,7 +44,7 @@ protected:
         app.info = &info;
         app.scene = &scene;
         mainGame->SetIntProperty(50019, 110);
-        mainGame->SetIntProperty(50016, 60);
+        mainGame->SetIntProperty(50016, kPlateHeight);
         mainGame->SetIntProperty(50021, 68);
     }
     CMyPlayer* MakeBoard(int32_t view) {
@@ -91,9 +93,9 @@ TEST_F(MyPlayerTest, BoardsAndDetailsPerSeatView) {
         double angle;
         IntPoint detail;
     } const cases[] = {
-        {0, {640, 670}, 0, {640, 505}},
-        {1, {29, 350 - kLift}, 270, {59 + 67, 350 - kLift}},
-        {2, {1250, 350 - kLift}, 90, {1280 - 60 - 67, 350 - kLift}},
+        {0, {640, 700 - kPlateHeight / 2}, 0, {640, 700 - kPlateHeight - 135}},
+        {1, {kPlateHeight / 2 - 1, 350 - kLift}, 270, {kPlateHeight - 1 + 67, 350 - kLift}},
+        {2, {1280 - kPlateHeight / 2, 350 - kLift}, 90, {1280 - kPlateHeight - 67, 350 - kLift}},
     };
     for (const Case& c : cases) {
         CMyPlayer* board = MakeBoard(c.view);
@@ -157,7 +159,7 @@ TEST_F(MyPlayerTest, TheClockAnchorByKind) {
     } kinds[] = {{0, 480}, {1, 560}, {2, 440}, {4, 539}, {8, 390}, {9, 640}};
     for (const auto& k : kinds) {
         IntPoint p;
-        ExpectPoint(own->GetAnchorPoint(p, k.kind), k.x, 700 - 110 - 60 - 48);
+        ExpectPoint(own->GetAnchorPoint(p, k.kind), k.x, 700 - 110 - kPlateHeight - 48);
     }
     IntPoint p;
     ExpectPoint(MakeBoard(1)->GetAnchorPoint(p, 0), 180, 350 - kLift);
@@ -239,7 +241,7 @@ TEST_F(MyPlayerTest, TheShovelOnlyOnTheBankersBoard) {
     info.SetBanker(1);
     left->ShowBidShovel(true, 0);
     // Beside the left board: Hb + 50 + the small back's height.
-    ExpectAt(left->GetBidShovel(), 60 + 50 + 68, 350 - 80 - kLift + 80);
+    ExpectAt(left->GetBidShovel(), kPlateHeight + 50 + 68, 350 - 80 - kLift + 80);
 }
 
 TEST_F(MyPlayerTest, TheDoubleIconInNormalAndLargeMode) {

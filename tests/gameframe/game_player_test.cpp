@@ -20,6 +20,9 @@ using namespace Lumarex;
 using table_fixture::TableScreenTest;
 
 constexpr uint32_t kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
+// The skin's plate: Wb x Hb.
+constexpr int32_t kPlateWidth = 160, kPlateHeight = 40;
+constexpr int32_t kHalfPlate = kPlateHeight / 2;
 
 class GamePlayerTest : public TableScreenTest {
 protected:
@@ -62,8 +65,8 @@ protected:
 TEST_F(GamePlayerTest, DrawingTheBoardBuildsItsObjectsAndNamesIt) {
     CGamePlayer* board = MakeBoard(2, 2);
     ASSERT_NE(board->GetPlate(), nullptr);
-    EXPECT_EQ(board->GetPlate()->GetCanvasWidth(), 160);
-    EXPECT_EQ(board->GetPlate()->GetCanvasHeight(), 60);
+    EXPECT_EQ(board->GetPlate()->GetCanvasWidth(), kPlateWidth);
+    EXPECT_EQ(board->GetPlate()->GetCanvasHeight(), kPlateHeight);
     EXPECT_EQ(board->GetPlate()->GetLayer(), kTopLayer);
     EXPECT_EQ(board->GetPlate()->GetZ(), 1000);
     ASSERT_NE(board->GetDetailPlane(), nullptr);
@@ -85,11 +88,15 @@ TEST_F(GamePlayerTest, BoardPlacesPerWidthChairsAndSeatView) {
         IntPoint centre;
         double angle;
     } const cases[] = {
-        {{0, 0, 1280, 720}, 3, 0, {640, 690}, 0},   {{0, 0, 1280, 720}, 3, 1, {29, 360}, 270},
-        {{0, 0, 1280, 720}, 3, 2, {1250, 360}, 90}, {{0, 0, 1280, 720}, 4, 2, {640, 30}, 0},
-        {{0, 0, 1280, 720}, 4, 3, {1250, 360}, 90}, {{0, 0, 1000, 600}, 3, 0, {500, 570}, 0},
-        {{0, 0, 1000, 600}, 3, 2, {970, 300}, 90},  {{10, 30, 1600, 900}, 3, 1, {39, 480}, 270},
-        {{10, 30, 1600, 900}, 3, 0, {810, 900}, 0},
+        {{0, 0, 1280, 720}, 3, 0, {640, 720 - kHalfPlate}, 0},
+        {{0, 0, 1280, 720}, 3, 1, {kHalfPlate - 1, 360}, 270},
+        {{0, 0, 1280, 720}, 3, 2, {1280 - kHalfPlate, 360}, 90},
+        {{0, 0, 1280, 720}, 4, 2, {640, kHalfPlate}, 0},
+        {{0, 0, 1280, 720}, 4, 3, {1280 - kHalfPlate, 360}, 90},
+        {{0, 0, 1000, 600}, 3, 0, {500, 600 - kHalfPlate}, 0},
+        {{0, 0, 1000, 600}, 3, 2, {1000 - kHalfPlate, 300}, 90},
+        {{10, 30, 1600, 900}, 3, 1, {10 + kHalfPlate - 1, 480}, 270},
+        {{10, 30, 1600, 900}, 3, 0, {810, 930 - kHalfPlate}, 0},
     };
     int row = 0;
     for (const Case& c : cases) {
@@ -126,8 +133,12 @@ TEST_F(GamePlayerTest, TheDetailStandsBesideThePlateAndFacesTheTable) {
         IntPoint centre;
         bool mirrored;
     } const cases[] = {
-        {3, 0, {640, 525}, false}, {3, 1, {127, 360}, false}, {3, 2, {1153, 360}, true},
-        {4, 2, {640, 195}, true},  {4, 3, {1153, 360}, true},
+        // 135 x 270: half widths 67, half height 135.
+        {3, 0, {640, 720 - kPlateHeight - 135}, false},
+        {3, 1, {kPlateHeight + 67, 360}, false},
+        {3, 2, {1280 - kPlateHeight - 67, 360}, true},
+        {4, 2, {640, kPlateHeight + 135}, true},
+        {4, 3, {1280 - kPlateHeight - 67, 360}, true},
     };
     for (const Case& c : cases) {
         app.chairs = c.chairs;
@@ -189,8 +200,8 @@ TEST_F(GamePlayerTest, TheNameAndTheSmallCharacterAreDrawnOnThePlate) {
     Seat(0, 4000, "中文名字", 5);
     CGamePlayer* board = MakeBoard(0, 0);
     EXPECT_FALSE(PlateShowsFrame(board, 0));
-    // The small character picture at (80, 60 - 33), below the name.
-    const uint32_t pixel = board->GetPlate()->GetPixel(84, 50);
+    // The small character picture at (80, Hb - 33), below the name.
+    const uint32_t pixel = board->GetPlate()->GetPixel(84, kPlateHeight - 10);
     EXPECT_EQ(pixel & 0xFFFF00u, 0u);
     EXPECT_GT(pixel & 0xFFu, 0xF0u);
 }
@@ -274,12 +285,16 @@ TEST_F(GamePlayerTest, AnimationPlacesBesideTheDetailOrAtTheSeat) {
 
 TEST_F(GamePlayerTest, TheTurnClockAnchorPerSeatAndMode) {
     mainGame->SetIntProperty(50019, 110);
-    mainGame->SetIntProperty(50016, 60);
+    mainGame->SetIntProperty(50016, kPlateHeight);
+    // Above the own hand (110) and plate, 48 px clear of them.
+    constexpr int32_t kOwnClockY = 720 - 110 - kPlateHeight - 48;
     struct Case {
         int32_t chairs, view, mode;
         IntPoint point;
     } const cases[] = {
-        {3, 0, 0, {480, 502}},  {3, 0, 1, {560, 502}},  {3, 0, 7, {440, 502}},
+        {3, 0, 0, {480, kOwnClockY}},
+        {3, 0, 1, {560, kOwnClockY}},
+        {3, 0, 7, {440, kOwnClockY}},
         {3, 1, 0, {180, 360}},  {3, 2, 0, {1100, 360}}, {4, 2, 0, {640, 180}},
         {4, 3, 1, {1100, 360}},
     };
