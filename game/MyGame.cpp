@@ -33,6 +33,8 @@ constexpr uint32_t kFollowAll = 0x1bc0eb;
 constexpr uint32_t kTransparent = 0xff00ff;
 // The data of the start command the test setting AutoStartHands posts.
 constexpr uintptr_t kAutomaticPress = 1;
+// The music module's loop count: 1 plays a sound once, 0 for ever.
+constexpr int32_t kPlayOnce = 1;
 
 bool Visible(PObject* object) {
     return object != nullptr && object->IsShown();
@@ -197,7 +199,7 @@ bool CMyGame::IsFemale(int32_t chair) {
 
 void CMyGame::PlaySound(const std::string& name) {
     if (!name.empty()) {
-        CClassSenior::PlaySound(name.c_str(), 0, nullptr);
+        CClassSenior::PlaySound(name.c_str(), kPlayOnce, nullptr);
     }
 }
 

@@ -6,7 +6,8 @@
 //
 // Files: MyGame.cpp (creation, layout, commands, settings), MyGameRebuild.cpp
 // (a running hand rebuilt from the table state), MyGameBidding.cpp (the black
-// dig, bids and doubles), MyGamePlay.cpp (deal, clock, throws and passes).
+// dig, bids and doubles), MyGamePlay.cpp (deal, clock, throws and passes),
+// MyGameHand.cpp (hints, selection and sorting of the own hand).
 // The arithmetic behind them is in ScenePhase.h, HandRebuild.h,
 // DealAndClock.h, ThrowRules.h, ThrowSounds.h, ChoiceMarkers.h,
 // SceneLayout.h and ChatLines.h. UI thread only.
@@ -22,6 +23,7 @@
 #include "game/GameSceneHooks.h"
 #include "game/GameSettings.h"
 #include "game/HandRebuild.h"
+#include "game/HintCycle.h"
 #include "game/OwnHand.h"
 #include "game/TurnView.h"
 #include "gameframe/SKMainGame.h"
@@ -122,6 +124,15 @@ public:
                      _tagCARDS_UNIT beat, _tagCARDS_UNIT& out, int32_t kinds,
                      int32_t flag) override;
     int IsNextChair(int32_t chair) override;
+    // The game's own hand handling (MyGameHand.cpp): hints, the completion
+    // of a choice, the drag selection, the lead fallback and the sort modes.
+    void OnHint() override;
+    int SelectHintCards() override;
+    void NextHint() override;
+    int AutoSelectCombination() override;
+    void ApplyDragSelection() override;
+    void FindBestRank() override;
+    void SortHandCards(int32_t mode) override;
     void SelectCardBackSize(int32_t width, int32_t height) override;
     void MoveClockToChair(int32_t chair, int32_t seconds) override;
 
@@ -258,7 +269,13 @@ protected:
     void ClearHintIndex() { ClearHintUnits(); }
     void SetAutoPlayLook(bool on);
     OwnHand CopyOwnHand();
-    void CopyRaisedBack(const OwnHand& hand);
+    // Raised flags and drag marks back to the sprites; with `timed`, a marked
+    // card that goes up takes the time of its raise.
+    void CopyRaisedBack(const OwnHand& hand, bool timed = false);
+    // The scene's two hint units as the hint logic's buffers: the last unit
+    // of the search that may split groups, and the last whole-group unit.
+    HintBuffers SceneHints() const;
+    void KeepHints(const HintBuffers& hints);
     uint32_t SendThrowRequest(const _tagCARDS_UNIT& unit, int32_t nextChair);
     uint32_t SendPassRequest(int32_t tableChair);
     void PlayEffectAnimation(const char* picture, Lumarex::IntPoint point);

@@ -513,9 +513,10 @@ void CMyGame::DoAutoPlay() {
     state.doubleWaitShown = doubleWait_ != nullptr && doubleWait_->IsShown();
     state.autoPlayOn = autoPlay_ != 0;
     OwnHand hand = CopyOwnHand();
-    HintBuffers hints;
+    HintBuffers hints = SceneHints();
     const AutoPlayDecision decision =
         ::DoAutoPlay(state, hand, MakeTurnView(), DumeRulesTable(), hints);
+    KeepHints(hints);
     switch (decision.action) {
         case AutoAction::kNone:
             return;

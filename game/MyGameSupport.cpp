@@ -65,18 +65,23 @@ OwnHand CMyGame::CopyOwnHand() {
     return OwnHand(std::move(cards));
 }
 
-void CMyGame::CopyRaisedBack(const OwnHand& hand) {
+void CMyGame::CopyRaisedBack(const OwnHand& hand, bool timed) {
     for (const HandCard& held : hand.Cards()) {
         CMyCard* card = dynamic_cast<CMyCard*>(FindHandCard(OwnChair(), held.id));
-        if (card == nullptr) {
+        if (card == nullptr || card->GetCardId() != held.id) {
             continue;
         }
         if (held.raised != card->IsRaised()) {
-            if (held.raised) {
-                card->Raise();
-            } else {
+            if (!held.raised) {
                 card->Lower();
+            } else if (timed && card->HasDragMark()) {
+                card->RaiseTimed();
+            } else {
+                card->Raise();
             }
+        } else if (held.marked != card->HasDragMark()) {
+            card->SetDragMark(held.marked);
+            card->ApplySkin();
         }
     }
 }
