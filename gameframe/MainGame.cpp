@@ -4,13 +4,20 @@
 #include <string>
 
 #include "engine/ObjectModule.h"
+#include "gameframe/LumarexReplay.h"
 #include "gameframe/QoGameFrame.h"
 #include "qoFrameNT/GameConnect.h"
 #include "qoFrameNT/GameWinApp.h"
+#include "widgets/WidgetSupport.h"
 
 namespace Lumarex {
 
 namespace {
+
+// The replay board lies above the table and its boards' shadows; its waits
+// never exceed the step cap, so a long pause in a hand plays in 5 s.
+constexpr double kReplayDepth = 10000;
+constexpr int32_t kReplayStepCap = 5000;
 
 bool IsIdleKickRoom(const CGameWinApp& app) {
     return app.IsRoomConfigBit6() != 0 && app.IsRoomConfigBit7() != 0;
@@ -78,11 +85,32 @@ int CMainGame::OnEvent(GameEvent* event) {
 
 void CMainGame::CreateReplay() {
     CGameWinApp* app = GetGameWinApp();
-    if (app == nullptr || (app->IsRoomFlagBit17() == 0 && app->GetReplayMode() == 0)) {
+    if (app == nullptr || replay_ != nullptr ||
+        (app->IsRoomFlagBit17() == 0 && app->GetReplayMode() == 0)) {
         return;
     }
-    // The client has no replay recorder yet: rooms that record and replay
-    // files play without one (the replay hooks find no object).
+    CLumarexReplay* replay = nullptr;
+    if (app->IsMatch() != 0) {
+        replay = new CMatchReplay();
+    } else {
+        replay = new CGameReplay();
+    }
+    AddObject(replay);
+    if (!replay->IsAttached()) {
+        delete replay;  // nobody else would free it
+        return;
+    }
+    replay_ = replay;
+    replay->MakeTopLayer();
+    PlaceZ(*replay, kReplayDepth);
+    replay->SetStepCap(kReplayStepCap);
+    // A recorder works unseen; the board is for replay mode.
+    if (app->GetReplayMode() != 0) {
+        replay->Show();
+    } else {
+        replay->Hide();
+    }
+    replay->Update();
 }
 
 void CMainGame::LoadIdleLimit() {

@@ -123,6 +123,8 @@ public:
     virtual void FeedGameReplay(uint32_t id, const uint8_t* data, size_t length);
     virtual void FeedMatchReplay(uint32_t id, const uint8_t* data, size_t length);
     virtual void OnBeforeReplaySave() {}
+    // The replay board's place in the game area (replay mode).
+    virtual void PlaceReplayBoard();
     virtual CSKGameWinApp* GetApp();
 
     // ---- table flow (SKMainGameFlow.cpp) ----

@@ -8,6 +8,7 @@
 #include "engine/BITObject.h"
 #include "engine/MusicModule.h"
 #include "engine/PlaneObject.h"
+#include "gameframe/LumarexReplay.h"
 #include "gameframe/GameArea.h"
 #include "gameframe/GameCard.h"
 #include "gameframe/GamePlayer.h"
@@ -111,8 +112,24 @@ void CSKMainGame::OnGameInitDone() {
     if (CGamePlayer* own = GetBoard(0)) {
         own->SetChair(app->GetChairNO());
     }
-    // Replay files are loaded by the replay object; without one there is
-    // nothing to load.
+    CSKGameWinApp* sk = GetApp();
+    CLumarexReplay* replay = GetReplay();
+    if (app->GetReplayMode() == 0 || replay == nullptr || sk == nullptr) {
+        return;
+    }
+    replay->LoadFile(sk->ReplayFilePath());
+    PlaceReplayBoard();
+    replay->Update();
+}
+
+void CSKMainGame::PlaceReplayBoard() {
+    CLumarexReplay* replay = GetReplay();
+    if (replay == nullptr) {
+        return;
+    }
+    RasterRect client;
+    GetClientRect(&client);
+    replay->MoveTo((client.left + client.right) / 2.0, (client.top + client.bottom) / 2.0);
 }
 
 void CSKMainGame::OnEvent30() {

@@ -3,17 +3,21 @@
 // and the game messages that switch it, offline players, the look-card
 // requests and the replay feed. The rules are SkTurnRules.h's; the server's
 // records arrive here already checked (SKMainGameNotify.cpp).
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <string>
 
 #include "engine/BITObject.h"
 #include "gameframe/GameCard.h"
 #include "gameframe/GamePlayer.h"
+#include "gameframe/LumarexReplay.h"
 #include "gameframe/QoGameFrame.h"
 #include "gameframe/SKMainGame.h"
 #include "gameframe/SkRequestBodies.h"
 #include "gameframe/SkRulesTable.h"
 #include "gameframe/SkTurnRules.h"
+#include "qoFrameNT/FrameText.h"
 #include "qoFrameNT/GameConnect.h"
 #include "qoFrameNT/GameInfo.h"
 #include "qoFrameNT/GameNotify.h"
@@ -723,8 +727,82 @@ int CSKMainGame::OnNotifyForReplay(uint32_t id, const uint8_t* data, size_t leng
     return 1;
 }
 
-// The recorder itself is the replay object's; with none (no layer of this
-// client records) there is nothing to feed.
-void CSKMainGame::FeedGameReplay(uint32_t /*id*/, const uint8_t* /*data*/, size_t /*length*/) {}
+namespace {
 
-void CSKMainGame::FeedMatchReplay(uint32_t /*id*/, const uint8_t* /*data*/, size_t /*length*/) {}
+// The replay-saved chat line names the folder: the path up to its last
+// backslash, or the whole path when that is its first character or it has
+// none.
+std::string ReplayFolderOf(const std::string& path) {
+    const size_t cut = path.find_last_of('\\');
+    if (cut == std::string::npos || cut == 0) {
+        return path;
+    }
+    return path.substr(0, cut);
+}
+
+}  // namespace
+
+void CSKMainGame::FeedGameReplay(uint32_t id, const uint8_t* data, size_t length) {
+    CLumarexReplay* replay = GetReplay();
+    CSKGameWinApp* app = GetApp();
+    if (replay == nullptr || app == nullptr) {
+        return;
+    }
+    const int32_t n = int32_t(std::min<size_t>(length, INT32_MAX));
+    switch (id) {
+        case REPLAY_ID_GAME_START:
+        case REPLAY_ID_TABLE_DATA:
+            replay->BeginRecord();
+            replay->RecordTable();
+            replay->RecordEvent(id, data, n);
+            return;
+        case REPLAY_ID_CARDS_THROWN:
+        case REPLAY_ID_PASS:
+        case REPLAY_ID_GAME_MESSAGE:
+            if (replay->IsRecording() != 0) {
+                replay->RecordEvent(id, data, n);
+            }
+            return;
+        case REPLAY_ID_HAND_OVER: {
+            if (replay->IsRecording() == 0) {
+                return;
+            }
+            replay->RecordEvent(id, data, n);
+            OnBeforeReplaySave();
+            const std::string path = replay->Save(app->IsRoomFlagBit17() != 0);
+            app->ShowChatLine(FormatString(
+                " <z=zo系统通知><c=255> 游戏录像已保存到<url_text=%s,录像目录><c=255>\r\n",
+                ReplayFolderOf(path).c_str()));
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+void CSKMainGame::FeedMatchReplay(uint32_t id, const uint8_t* data, size_t length) {
+    CLumarexReplay* replay = GetReplay();
+    CSKGameWinApp* app = GetApp();
+    if (replay == nullptr || app == nullptr) {
+        return;
+    }
+    const int32_t n = int32_t(std::min<size_t>(length, INT32_MAX));
+    switch (id) {
+        case REPLAY_ID_MATCH_GAME_START:
+            replay->BeginRecord();
+            replay->RecordTable();
+            return;
+        case REPLAY_ID_GAME_START:
+        case REPLAY_ID_TABLE_INFO:
+        case REPLAY_ID_GAME_MESSAGE:
+            replay->RecordEvent(id, data, n);
+            return;
+        case REPLAY_ID_HAND_OVER:
+            replay->RecordEvent(id, data, n);
+            OnBeforeReplaySave();
+            replay->Save(app->IsRoomFlagBit17() != 0);
+            return;
+        default:
+            return;
+    }
+}

@@ -1158,6 +1158,67 @@ void GtkDisplay::ShowMessage(std::string_view gbkTitle, std::string_view gbkText
     closed.wait(guard, [&] { return done; });
 }
 
+bool GtkDisplay::ChooseOpenFile(const std::string& title, const std::string& folder,
+                                const std::string& fileName, const std::string& filterName,
+                                const std::string& pattern, std::string& chosen) {
+    std::mutex lock;
+    std::condition_variable closed;
+    bool done = false;
+    bool accepted = false;
+    std::string path;
+    struct Wait {
+        std::mutex* lock;
+        std::condition_variable* closed;
+        bool* done;
+        bool* accepted;
+        std::string* path;
+    } wait{&lock, &closed, &done, &accepted, &path};
+    impl_->Run([&] {
+        GtkWidget* dialog = gtk_file_chooser_dialog_new(
+            title.c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel", GTK_RESPONSE_CANCEL,
+            "_Open", GTK_RESPONSE_ACCEPT, nullptr);
+        GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+        if (!folder.empty()) {
+            gtk_file_chooser_set_current_folder(chooser, folder.c_str());
+        }
+        if (!fileName.empty()) {
+            gtk_file_chooser_set_current_name(chooser, fileName.c_str());
+        }
+        if (!pattern.empty()) {
+            GtkFileFilter* filter = gtk_file_filter_new();
+            gtk_file_filter_set_name(filter, filterName.c_str());
+            gtk_file_filter_add_pattern(filter, pattern.c_str());
+            gtk_file_chooser_add_filter(chooser, filter);
+        }
+        gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
+        g_signal_connect(dialog, "response",
+                         G_CALLBACK(+[](GtkDialog* self, gint response, gpointer data) {
+                             auto* w = static_cast<Wait*>(data);
+                             std::string file;
+                             if (response == GTK_RESPONSE_ACCEPT) {
+                                 if (gchar* name =
+                                         gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(self))) {
+                                     file = name;
+                                     g_free(name);
+                                 }
+                             }
+                             gtk_widget_destroy(GTK_WIDGET(self));
+                             std::lock_guard<std::mutex> guard(*w->lock);
+                             *w->accepted = !file.empty();
+                             *w->path = file;
+                             *w->done = true;
+                             w->closed->notify_all();
+                         }),
+                         &wait);
+        gtk_widget_show_all(dialog);
+        gtk_window_present(GTK_WINDOW(dialog));
+    });
+    std::unique_lock<std::mutex> guard(lock);
+    closed.wait(guard, [&] { return done; });
+    chosen = path;
+    return accepted;
+}
+
 bool GtkDisplay::CloseMessage() {
     bool closed = false;
     impl_->Run([&] {

@@ -60,6 +60,11 @@ public:
     void ShowMessage(std::string_view gbkTitle, std::string_view gbkText);
     // Closes a message ShowMessage shows, as its button would (tests).
     bool CloseMessage();
+    // A modal open-file chooser (UTF-8 texts and paths); true with the
+    // chosen file, false when the user cancelled it.
+    bool ChooseOpenFile(const std::string& title, const std::string& folder,
+                        const std::string& fileName, const std::string& filterName,
+                        const std::string& pattern, std::string& chosen);
     // Waits until everything presented so far is on the screen.
     void Flush();
 

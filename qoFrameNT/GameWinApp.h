@@ -128,6 +128,8 @@ public:
     const std::string& GetServerIP() const { return commandLine_.serverHost; }
     uint32_t GetHallWnd() const { return commandLine_.hallWindow; }
     int32_t GetUserID() const { return commandLine_.userId; }
+    // A loaded replay shows the table from its recording user's seat.
+    void SetUserID(int32_t userId) { commandLine_.userId = userId; }
     int32_t GetChairNO() const { return commandLine_.chairNo; }
     void SetChairNO(int32_t chair) { commandLine_.chairNo = chair; }
     int32_t IsLookOn() const { return commandLine_.lookOn; }
@@ -197,6 +199,7 @@ public:
     virtual int CanUseSafeBox();
     const MatchDescriptor& MatchDescriptorRecord() const { return matchDescriptor_; }
     const _tagMATCH_TABLE_HEAD& MatchTableHead() const { return matchHead_; }
+    _tagMATCH_TABLE_HEAD& MatchTableHead() { return matchHead_; }
     _tagMATCH_USER& MatchPlayer(int32_t index) { return matchPlayers_[size_t(index)]; }
     // The four 16-byte blocks and the word stored by the enter-match reply.
     WireRecord<68>& MatchEntryInformation() { return matchEntry_; }

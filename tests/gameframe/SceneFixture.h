@@ -15,6 +15,7 @@
 #include "engine/ObjectModule.h"
 #include "gameframe/GameCard.h"
 #include "gameframe/GamePlayer.h"
+#include "gameframe/LumarexReplay.h"
 #include "gameframe/SKMainGame.h"
 #include "platform/MessageQueue.h"
 #include "platform/Thread.h"
@@ -86,6 +87,8 @@ public:
     }
     void OnAutoPlayButton() override { reports.push_back("auto play button"); }
     void SetAutoPlay(int32_t state) { autoPlay_ = state; }
+    void UseReplay(CLumarexReplay* replay) { replay_ = replay; }
+    void OnBeforeReplaySave() override { reports.push_back("before save"); }
     using CSKMainGame::OnCardsThrown;
     using CSKMainGame::OnCardViewPermission;
     using CSKMainGame::OnGameMessage;

@@ -68,4 +68,12 @@ Frames PaintBanner(const PictureSpec& spec);
 // head-and-shoulders badge; colour: the variant.
 Frames PaintCharacter(const PictureSpec& spec);
 
+// The replay player's board (ReplayPainters.cpp). A button's colour field
+// names its symbol.
+enum class ReplaySymbol : uint32_t { Play, Pause, Stop, Previous, Next, Open };
+Frames PaintReplayBoard(const PictureSpec& spec);
+Frames PaintReplayButton(const PictureSpec& spec);    // 4 frames
+Frames PaintReplayProgress(const PictureSpec& spec);  // frame 0 track, 1 fill
+Frames PaintReplayThumb(const PictureSpec& spec);
+
 }  // namespace skingen

@@ -130,14 +130,6 @@ const P kFrameBoardRows[] = {
     {C, "bit_WaitSignUpCheck", PaintBanner, 360, 90, 1, "正在审核报名"},
     {C, "bit_SystemRejected", PaintBanner, 360, 90, 1, "报名未通过"},
     {C, "bit_MatchStarted", PaintBanner, 360, 90, 1, "比赛已经开始"},
-    {C, "Rep_bitBoard", PaintPanel, 460, 64, 1},
-    {C, "Rep_btnPlay", PaintButton, 40, 30, 4, "播放", kGreen},
-    {C, "Rep_btnStop", PaintButton, 40, 30, 4, "暂停", kSlate},
-    {C, "Rep_btnReset", PaintButton, 40, 30, 4, "停止", kRed},
-    {C, "Rep_btnPreStep", PaintButton, 40, 30, 4, "上步", kBlue},
-    {C, "Rep_btnNextStep", PaintButton, 40, 30, 4, "下步", kBlue},
-    {C, "Rep_btnOpenFile", PaintButton, 40, 30, 4, "录像", kOrange},
-    {C, "Rep_Rrogressbar", PaintProgress, 200, 12, 2},
 };
 
 // The card table: cards, seats, clock, texts and buttons of the card scene
@@ -366,6 +358,19 @@ const P kSeatBoardRows[] = {
     {C, "Character7Type3", PaintCharacter, 135, 270, 1, "", 7},
 };
 
+// The replay player's control board.
+const P kReplayRows[] = {
+    {C, "Rep_bitBoard", PaintReplayBoard, 520, 60, 1},
+    {C, "Rep_btnPlay", PaintReplayButton, 36, 38, 4, "", uint32_t(ReplaySymbol::Play)},
+    {C, "Rep_btnStop", PaintReplayButton, 36, 38, 4, "", uint32_t(ReplaySymbol::Pause)},
+    {C, "Rep_btnReset", PaintReplayButton, 36, 38, 4, "", uint32_t(ReplaySymbol::Stop)},
+    {C, "Rep_btnPreStep", PaintReplayButton, 36, 38, 4, "", uint32_t(ReplaySymbol::Previous)},
+    {C, "Rep_btnNextStep", PaintReplayButton, 36, 38, 4, "", uint32_t(ReplaySymbol::Next)},
+    {C, "Rep_btnOpenFile", PaintReplayButton, 36, 38, 4, "", uint32_t(ReplaySymbol::Open)},
+    {C, "Rep_Rrogressbar", PaintReplayProgress, 200, 10, 2},
+    {C, "Rep_Thumb", PaintReplayThumb, 14, 14, 1},
+};
+
 std::vector<PictureSpec> BuildPictureTable() {
     std::vector<PictureSpec> rows;
     for (const auto& group :
@@ -376,7 +381,8 @@ std::vector<PictureSpec> BuildPictureTable() {
           std::vector<P>(std::begin(kLargeRows), std::end(kLargeRows)),
           std::vector<P>(std::begin(kSystemAreaRows), std::end(kSystemAreaRows)),
           std::vector<P>(std::begin(kChatRows), std::end(kChatRows)),
-          std::vector<P>(std::begin(kSeatBoardRows), std::end(kSeatBoardRows))}) {
+          std::vector<P>(std::begin(kSeatBoardRows), std::end(kSeatBoardRows)),
+          std::vector<P>(std::begin(kReplayRows), std::end(kReplayRows))}) {
         rows.insert(rows.end(), group.begin(), group.end());
     }
     // Face names are built from their codes; the strings live as long as
