@@ -16,33 +16,12 @@ using table_fixture::TableScreenTest;
 
 class MyCardTest : public TableScreenTest {
 protected:
-    CMyCard* MakeCard() {
-        auto* card = new CMyCard();
-        EXPECT_NE(mainGame->AddObject(card), 0);
-        return card;
-    }
-    ImageRecord* Record(const char* name) {
-        PictureInfo info;
-        engine.Paint().GetImageInfo(info, name, 0);
-        EXPECT_NE(info.record, nullptr) << name;
-        return info.record;
-    }
-    void ExpectPicture(CMyCard* card, const char* name, int32_t frame) {
-        CMavPic* picture = card->GetCardBody()->GetPicture();
-        EXPECT_EQ(picture->GetImageRecord(), Record(name)) << name;
-        EXPECT_EQ(picture->GetFrame(), frame) << name;
-    }
-    void Deal(CMyCard* card, int32_t state, int32_t view, int32_t position, int32_t count,
-              int32_t id, bool face) {
-        card->ResetCard();
+    CMyCard* MakeCard() { return TableScreenTest::MakeCard<CMyCard>(); }
+    // Dealt as any card, without the bottom-card mark.
+    static void Deal(CMyCard* card, int32_t state, int32_t view, int32_t position, int32_t count,
+                     int32_t id, bool face) {
+        TableScreenTest::Deal(card, state, view, position, count, id, face);
         card->SetBottomMark(false);
-        card->SetState(state);
-        card->SetOwnerChair(view);
-        card->SetOwnerView(view);
-        card->SetHandIndex(position);
-        card->SetHandCount(count);
-        card->SetCardId(id);
-        card->SetFaceShown(face);
     }
 };
 

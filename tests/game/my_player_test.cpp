@@ -47,30 +47,7 @@ protected:
         mainGame->SetIntProperty(50016, kPlateHeight);
         mainGame->SetIntProperty(50021, 68);
     }
-    CMyPlayer* MakeBoard(int32_t view) {
-        auto* board = new CMyPlayer();
-        mainGame->AddObject(board);
-        EXPECT_TRUE(board->IsAttached());
-        board->DrawNameBoard(view);
-        board->SetChair(view);
-        board->LayoutBoard();
-        return board;
-    }
-    bool PlateShowsFrame(CGamePlayer* board, int32_t frame) {
-        PlaneObject* plate = board->GetPlate();
-        PlaneObject* probe =
-            mainGame->CreatePlane(plate->GetCanvasWidth(), plate->GetCanvasHeight(), 0xFF00FF);
-        probe->DrawResource(mainGame->GetPicture(kPlatePicture, frame), 0, 0, -1, -1, 0.0, 1.0);
-        // Left of the small character picture (drawn from x = 80).
-        const size_t stride = size_t(plate->GetCanvasWidth()) * 4;
-        bool same = true;
-        for (int32_t y = 0; y < plate->GetCanvasHeight(); ++y) {
-            same = same && std::memcmp(plate->GetBits() + y * stride, probe->GetBits() + y * stride,
-                                       80 * 4) == 0;
-        }
-        mainGame->DeleteObject(probe, false);
-        return same;
-    }
+    CMyPlayer* MakeBoard(int32_t view) { return TableScreenTest::MakeBoard<CMyPlayer>(view, view); }
     static void ExpectAt(PObject* object, int32_t x, int32_t y) {
         ASSERT_NE(object, nullptr);
         EXPECT_EQ(object->GetX(), x);

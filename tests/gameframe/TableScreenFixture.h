@@ -1,7 +1,9 @@
 // What the card and board tests share: the hosted engine with the skin the
 // build writes, a running application of three or four chairs, a game frame
 // that names character pictures and a main game ("MainGame") whose client
-// rectangle is the game area, with the scene's events recorded.
+// rectangle is the game area, with the scene's events recorded; card sprites
+// and seat boards of any kind added to it and dealt, the pictures they show,
+// and the boxes they take on the screen.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,10 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/BITObject.h"
 #include "engine/FontGlyphSource.h"
 #include "engine/GameBase.h"
 #include "engine/ImageRecord.h"
+#include "engine/PaintModule.h"
 #include "engine/PpsCodec.h"
+#include "gameframe/GameCard.h"
+#include "gameframe/GamePlayer.h"
+#include "platform/Display.h"
 #include "qoFrameNT/FrameRootObject.h"
 #include "qoFrameNT/GameWinApp.h"
 #include "support/HostedEngine.h"
@@ -141,6 +148,102 @@ protected:
         record.SetText(20, kUserNameWidth, name);
         record.SetI32(76, character);
         record.SetI32(144, chair);
+    }
+
+    // A picture of the skin (or one a test added) by name.
+    PictureInfo Picture(const char* name, int32_t frame = 0) {
+        PictureInfo info;
+        engine.Paint().GetImageInfo(info, name, frame);
+        EXPECT_NE(info.record, nullptr) << name;
+        return info;
+    }
+    ImageRecord* Record(const char* name, int32_t frame = 0) { return Picture(name, frame).record; }
+    // A picture object of the skin at (x, y), shown at depth z.
+    BITObject* Place(const char* name, int32_t frame, int32_t x, int32_t y, double z) {
+        BITObject* object = engine.Objects().CreateBITObject(Picture(name, frame), nullptr);
+        object->MoveTo(x, y);
+        object->SetZ(z);
+        object->Show();
+        object->Update();
+        return object;
+    }
+
+    // A card sprite of the kind given, added to the main game.
+    template <class Card>
+    Card* MakeCard() {
+        auto* card = new Card();
+        EXPECT_NE(mainGame->AddObject(card), 0);
+        return card;
+    }
+    // The card reset and given its place: state, seat view (its chair the
+    // same), hand position and count, id and face.
+    static void Deal(CGameCard* card, int32_t state, int32_t view, int32_t position, int32_t count,
+                     int32_t id, bool face) {
+        card->ResetCard();
+        card->SetState(state);
+        card->SetOwnerChair(view);
+        card->SetOwnerView(view);
+        card->SetHandIndex(position);
+        card->SetHandCount(count);
+        card->SetCardId(id);
+        card->SetFaceShown(face);
+    }
+    // A new card of the game area's size class, dealt, its face shown when it
+    // has an id.
+    template <class Card>
+    Card* DealtCard(int32_t view, int32_t state, int32_t position, int32_t count, int32_t id) {
+        Card* card = MakeCard<Card>();
+        card->SelectSizeClass();
+        Deal(card, state, view, position, count, id, id >= 0);
+        return card;
+    }
+    // The card's body shows frame `frame` of the picture `name`.
+    void ExpectPicture(CGameCard* card, const char* name, int32_t frame) {
+        CMavPic* picture = card->GetCardBody()->GetPicture();
+        EXPECT_EQ(picture->GetImageRecord(), Record(name)) << name;
+        EXPECT_EQ(picture->GetFrame(), frame) << name;
+    }
+
+    // A seat board of the kind given, drawn for a seat view, bound to a
+    // chair and laid out.
+    template <class Board>
+    Board* MakeBoard(int32_t view, int32_t chair) {
+        auto* board = new Board();
+        mainGame->AddObject(board);
+        EXPECT_TRUE(board->IsAttached());
+        board->DrawNameBoard(view);
+        board->SetChair(chair);
+        board->LayoutBoard();
+        return board;
+    }
+    // The plate's canvas shows frame `frame` of the plate picture left of the
+    // small character picture (drawn from x = 80).
+    bool PlateShowsFrame(CGamePlayer* board, int32_t frame) {
+        PlaneObject* plate = board->GetPlate();
+        PlaneObject* probe =
+            mainGame->CreatePlane(plate->GetCanvasWidth(), plate->GetCanvasHeight(), 0xFF00FF);
+        probe->DrawResource(mainGame->GetPicture(kPlatePicture, frame), 0, 0, -1, -1, 0.0, 1.0);
+        const size_t stride = size_t(plate->GetCanvasWidth()) * 4;
+        bool same = true;
+        for (int32_t y = 0; y < plate->GetCanvasHeight(); ++y) {
+            same = same && std::memcmp(plate->GetBits() + y * stride, probe->GetBits() + y * stride,
+                                       80 * 4) == 0;
+        }
+        mainGame->DeleteObject(probe, false);
+        return same;
+    }
+
+    // The object's box on the screen, its turn taken into account.
+    static plat::DisplayRect Box(PObject* o) {
+        const bool turned = int32_t(o->GetAngle()) % 180 != 0;
+        const double w = turned ? o->GetHeight() : o->GetWidth();
+        const double h = turned ? o->GetWidth() : o->GetHeight();
+        return {int32_t(o->GetX() - w / 2), int32_t(o->GetY() - h / 2), int32_t(o->GetX() + w / 2),
+                int32_t(o->GetY() + h / 2)};
+    }
+    static bool Inside(const plat::DisplayRect& outer, const plat::DisplayRect& inner) {
+        return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+               inner.bottom <= outer.bottom;
     }
 
     // Declared first: the engine, which owns every object, goes before it.

@@ -16,34 +16,7 @@ using table_fixture::TableScreenTest;
 
 class GameCardTest : public TableScreenTest {
 protected:
-    CGameCard* MakeCard() {
-        auto* card = new CGameCard();
-        EXPECT_NE(mainGame->AddObject(card), 0);
-        return card;
-    }
-    ImageRecord* Record(const char* name, int32_t frame = 0) {
-        PictureInfo info;
-        engine.Paint().GetImageInfo(info, name, frame);
-        EXPECT_NE(info.record, nullptr) << name;
-        return info.record;
-    }
-    // The card's body shows frame `frame` of the picture `name`.
-    void ExpectPicture(CGameCard* card, const char* name, int32_t frame) {
-        CMavPic* picture = card->GetCardBody()->GetPicture();
-        EXPECT_EQ(picture->GetImageRecord(), Record(name)) << name;
-        EXPECT_EQ(picture->GetFrame(), frame) << name;
-    }
-    void Deal(CGameCard* card, int32_t state, int32_t view, int32_t position, int32_t count,
-              int32_t id, bool face) {
-        card->ResetCard();
-        card->SetState(state);
-        card->SetOwnerChair(view);
-        card->SetOwnerView(view);
-        card->SetHandIndex(position);
-        card->SetHandCount(count);
-        card->SetCardId(id);
-        card->SetFaceShown(face);
-    }
+    CGameCard* MakeCard() { return TableScreenTest::MakeCard<CGameCard>(); }
 };
 
 TEST_F(GameCardTest, TheSizeClassFollowsTheGameAreaWidth) {

@@ -36,29 +36,7 @@ protected:
         }
     }
     CGamePlayer* MakeBoard(int32_t view, int32_t chair) {
-        auto* board = new CGamePlayer();
-        mainGame->AddObject(board);
-        EXPECT_TRUE(board->IsAttached());
-        board->DrawNameBoard(view);
-        board->SetChair(chair);
-        board->LayoutBoard();
-        return board;
-    }
-    // The plate's canvas shows frame `frame` of the plate picture.
-    bool PlateShowsFrame(CGamePlayer* board, int32_t frame) {
-        PlaneObject* plate = board->GetPlate();
-        PlaneObject* probe =
-            mainGame->CreatePlane(plate->GetCanvasWidth(), plate->GetCanvasHeight(), 0xFF00FF);
-        probe->DrawResource(mainGame->GetPicture(kPlatePicture, frame), 0, 0, -1, -1, 0.0, 1.0);
-        // Left of the small character picture (drawn from x = 80).
-        const size_t stride = size_t(plate->GetCanvasWidth()) * 4;
-        bool same = true;
-        for (int32_t y = 0; y < plate->GetCanvasHeight(); ++y) {
-            same = same && std::memcmp(plate->GetBits() + y * stride, probe->GetBits() + y * stride,
-                                       80 * 4) == 0;
-        }
-        mainGame->DeleteObject(probe, false);
-        return same;
+        return TableScreenTest::MakeBoard<CGamePlayer>(view, chair);
     }
 };
 
@@ -134,10 +112,8 @@ TEST_F(GamePlayerTest, TheDetailStandsBesideThePlateAndFacesTheTable) {
         bool mirrored;
     } const cases[] = {
         // 135 x 270: half widths 67, half height 135.
-        {3, 0, {640, 720 - kPlateHeight - 135}, false},
-        {3, 1, {kPlateHeight + 67, 360}, false},
-        {3, 2, {1280 - kPlateHeight - 67, 360}, true},
-        {4, 2, {640, kPlateHeight + 135}, true},
+        {3, 0, {640, 720 - kPlateHeight - 135}, false}, {3, 1, {kPlateHeight + 67, 360}, false},
+        {3, 2, {1280 - kPlateHeight - 67, 360}, true},  {4, 2, {640, kPlateHeight + 135}, true},
         {4, 3, {1280 - kPlateHeight - 67, 360}, true},
     };
     for (const Case& c : cases) {
@@ -292,10 +268,8 @@ TEST_F(GamePlayerTest, TheTurnClockAnchorPerSeatAndMode) {
         int32_t chairs, view, mode;
         IntPoint point;
     } const cases[] = {
-        {3, 0, 0, {480, kOwnClockY}},
-        {3, 0, 1, {560, kOwnClockY}},
-        {3, 0, 7, {440, kOwnClockY}},
-        {3, 1, 0, {180, 360}},  {3, 2, 0, {1100, 360}}, {4, 2, 0, {640, 180}},
+        {3, 0, 0, {480, kOwnClockY}}, {3, 0, 1, {560, kOwnClockY}}, {3, 0, 7, {440, kOwnClockY}},
+        {3, 1, 0, {180, 360}},        {3, 2, 0, {1100, 360}},       {4, 2, 0, {640, 180}},
         {4, 3, 1, {1100, 360}},
     };
     for (const Case& c : cases) {

@@ -35,45 +35,8 @@ class TableLayoutTest : public table_fixture::TableScreenTest {
 protected:
     TableLayoutTest() : TableScreenTest(kWidth, kHeight, true) {}
 
-    PictureInfo Picture(const char* name, int32_t frame = 0) {
-        PictureInfo info;
-        engine.Paint().GetImageInfo(info, name, frame);
-        EXPECT_NE(info.record, nullptr) << name;
-        return info;
-    }
-    BITObject* Place(const char* name, int32_t frame, int32_t x, int32_t y, double z) {
-        BITObject* object = engine.Objects().CreateBITObject(Picture(name, frame), nullptr);
-        object->MoveTo(x, y);
-        object->SetZ(z);
-        object->Show();
-        object->Update();
-        return object;
-    }
     CGameCard* Card(int32_t view, int32_t state, int32_t position, int32_t count, int32_t id) {
-        auto* card = new CGameCard();
-        mainGame->AddObject(card);
-        card->SelectSizeClass();
-        card->ResetCard();
-        card->SetState(state);
-        card->SetOwnerChair(view);
-        card->SetOwnerView(view);
-        card->SetHandIndex(position);
-        card->SetHandCount(count);
-        card->SetCardId(id);
-        card->SetFaceShown(id >= 0);
-        return card;
-    }
-    // The object's box on the screen, its turn taken into account.
-    static plat::DisplayRect Box(PObject* o) {
-        const bool turned = int32_t(o->GetAngle()) % 180 != 0;
-        const double w = turned ? o->GetHeight() : o->GetWidth();
-        const double h = turned ? o->GetWidth() : o->GetHeight();
-        return {int32_t(o->GetX() - w / 2), int32_t(o->GetY() - h / 2), int32_t(o->GetX() + w / 2),
-                int32_t(o->GetY() + h / 2)};
-    }
-    static bool Inside(const plat::DisplayRect& outer, const plat::DisplayRect& inner) {
-        return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-               inner.bottom <= outer.bottom;
+        return DealtCard<CGameCard>(view, state, position, count, id);
     }
 };
 
