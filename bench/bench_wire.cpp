@@ -12,11 +12,12 @@
 
 #include "comm/Crc32.h"
 #include "comm/Frame.h"
+#include "comm/FrameGather.h"
 #include "comm/Packager.h"
 #include "comm/PacketChannel.h"
 #include "comm/PacketCodec.h"
+#include "comm/PiecePacking.h"
 #include "comm/Rijndael.h"
-#include "comm/Segments.h"
 
 namespace {
 
@@ -52,25 +53,22 @@ std::vector<uint8_t> EncipheredBytes(size_t dataSize) {
     return bytes;
 }
 
-// Packs a packet with the system's flags (AES on, zlib off) into whole frames,
-// gathered in one block as the send path gathers a message's frames.
-void PackAndFrame(const std::vector<uint8_t>& data, CBuffer& wire) {
-    CBuffer packed, pieces;
-    BuildPlainPacket(PacketOf(data), packed);
-    CPackager packager(kKey, 128, PACK_FLAG_AES, 0);
-    packager.Process(packed, PACK_DIRECTION_PACK);
-    SplitSegments(packed, pieces, 4000);
+// Packs a packet with the system's flags (AES on, zlib off) into the frames
+// of one gathered send, as the send path does: the layers written straight
+// into the pieces, each frame's lead and CRC beside its piece.
+void PackAndFrame(const std::vector<uint8_t>& data, CBuffer& pieces, CFrameGather& frames) {
+    PackPieces(PacketOf(data), kKey, 128, PACK_FLAG_AES, 0, 4000, pieces);
     _tagFRAGMENT_HEAD head{};
     head.kind = FRAGMENT_KIND_MESSAGE;
     head.serial = 1;
-    wire.Clear();
+    frames.Clear();
     const uint32_t size = pieces.GetSize();
     for (uint32_t offset = 0; size - offset > 4;) {
         const uint32_t length = ReadU32Le(pieces.GetData(offset));
         offset += 4;
         head.index += 1;
         head.last = size - offset - length <= 4 ? 1 : 0;
-        AppendFrame(head, pieces.GetData(offset), length, true, wire);
+        frames.Add(head, pieces.GetData(offset), length, true);
         offset += length;
     }
 }
@@ -86,7 +84,7 @@ public:
 protected:
     CSocketPeer* PeerForSend(const char*, int32_t) override { return &peer; }
     int IsConnected() override { return 0; }
-    uint32_t SendBuffer(CBuffer&, const char*, int32_t) override { return 0; }
+    uint32_t SendBuffer(const plat::SendSpan*, size_t, const char*, int32_t) override { return 0; }
     bool PostToOwner(_tagMSG_CONTEXT* context, _tagMSG_PACKET* packet) override {
         ++delivered;
         FreeSocketNotify(context, packet);
@@ -96,18 +94,22 @@ protected:
 
 void BM_PackAndFrame(benchmark::State& state) {
     const auto data = Pattern(size_t(state.range(0)));
-    CBuffer wire;
+    CFrameGather frames;
     for (auto _ : state) {
-        PackAndFrame(data, wire);
-        benchmark::DoNotOptimize(wire.GetData());
+        // A new pieces block per packet, as every request has.
+        CBuffer pieces;
+        PackAndFrame(data, pieces, frames);
+        benchmark::DoNotOptimize(frames.Spans().data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));
 }
 
 void BM_CutAndUnpack(benchmark::State& state) {
     const auto data = Pattern(size_t(state.range(0)));
-    CBuffer wire;
-    PackAndFrame(data, wire);
+    CBuffer pieces, wire;
+    CFrameGather gathered;
+    PackAndFrame(data, pieces, gathered);
+    gathered.AppendTo(wire);
     const std::vector<uint8_t> frames(wire.GetData(), wire.GetData() + wire.GetSize());
     BenchChannel channel;
     for (auto _ : state) {

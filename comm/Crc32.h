@@ -13,6 +13,9 @@ const uint32_t* Crc32Table();
 // Continues a whole CRC over more bytes (crc of what came before, 0 at the
 // start), with the values zlib's crc32 gives, on carry-less multiplication.
 uint32_t Crc32Continue(uint32_t crc, const uint8_t* data, uint32_t length);
+// Crc32Continue over `first` and then `second`, as if they lay together.
+uint32_t Crc32ContinueJoined(uint32_t crc, const uint8_t* first, uint32_t firstLength,
+                             const uint8_t* second, uint32_t secondLength);
 // The whole CRC (initial value all ones, final complement); 0 for a null or
 // empty block. With a table, the table loop; with a null table,
 // Crc32Continue, the same checksum at many times the speed (frames use that).

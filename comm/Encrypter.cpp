@@ -35,6 +35,11 @@ private:
 
 }  // namespace
 
+CRijndael* CEncrypter::ThreadCipher(const uint8_t* key, uint32_t keyBits) {
+    thread_local KeyedCiphers ciphers;
+    return ciphers.Find(key, keyBits);
+}
+
 int CEncrypter::Process(const uint8_t* key, uint32_t keyBits, const uint8_t* source,
                         uint32_t sourceLength, uint8_t* target, uint32_t targetCapacity,
                         uint32_t& outputLength, uint32_t flags) {
@@ -53,8 +58,7 @@ int CEncrypter::Process(const uint8_t* key, uint32_t keyBits, const uint8_t* sou
     if (written > targetCapacity) {
         return 0;
     }
-    thread_local KeyedCiphers ciphers;
-    CRijndael* aes = ciphers.Find(key, keyBits);
+    CRijndael* aes = ThreadCipher(key, keyBits);
     if (aes == nullptr) {
         return 0;
     }

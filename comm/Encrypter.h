@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class CRijndael;
+
 class CEncrypter {
 public:
     virtual ~CEncrypter() = default;
@@ -16,4 +18,9 @@ public:
     // written, as is a key the cipher cannot schedule.
     int Process(const uint8_t* key, uint32_t keyBits, const uint8_t* source, uint32_t sourceLength,
                 uint8_t* target, uint32_t targetCapacity, uint32_t& outputLength, uint32_t flags);
+
+    // The calling thread's cipher keyed with `key` (scheduled once and kept
+    // among the thread's last four keys), or null for a key the cipher
+    // cannot use. Valid until the thread's next call with another key.
+    static CRijndael* ThreadCipher(const uint8_t* key, uint32_t keyBits);
 };

@@ -40,18 +40,28 @@ void BuildFrame(const _tagFRAGMENT_HEAD& head, const uint8_t* segment, uint32_t 
     AppendFrame(head, segment, segmentLength, withCrc, frame);
 }
 
-void AppendFrame(const _tagFRAGMENT_HEAD& head, const uint8_t* segment, uint32_t segmentLength,
-                 bool withCrc, CBuffer& frames) {
-    const uint32_t frameLength = segmentLength + kFragmentOverhead;
-    const uint32_t start = frames.GetSize();
-    frames.GrowAhead(start + kFramePrefixSize + frameLength, UINT32_MAX);
-    uint8_t lead[kFramePrefixSize + kFragmentOverhead];
-    WriteU32Le(lead, frameLength);
+void WriteFrameLead(uint8_t* lead, const _tagFRAGMENT_HEAD& head, uint32_t segmentLength) {
+    WriteU32Le(lead, segmentLength + kFragmentOverhead);
     _tagFRAGMENT_HEAD plain = head;
     plain.crcPresent = 0;
     plain.crc32 = 0;
     WriteFragmentHead(lead + kFramePrefixSize, plain);
     WriteU32Le(lead + kFramePrefixSize + kFragmentHeadSize, segmentLength);
+}
+
+void SealFrameLead(uint8_t* lead, const uint8_t* segment, uint32_t segmentLength) {
+    const uint32_t crc = Crc32ContinueJoined(0, lead, kFrameLeadSize, segment, segmentLength);
+    WriteU32Le(lead + kFramePrefixSize + kCrcPresentOffset, 1);
+    WriteU32Le(lead + kFramePrefixSize + kCrcOffset, crc);
+}
+
+void AppendFrame(const _tagFRAGMENT_HEAD& head, const uint8_t* segment, uint32_t segmentLength,
+                 bool withCrc, CBuffer& frames) {
+    const uint32_t frameLength = segmentLength + kFragmentOverhead;
+    const uint32_t start = frames.GetSize();
+    frames.GrowAhead(start + kFramePrefixSize + frameLength, UINT32_MAX);
+    uint8_t lead[kFrameLeadSize];
+    WriteFrameLead(lead, head, segmentLength);
     frames.Append(lead, sizeof(lead));
     frames.Append(segment, segmentLength);
     if (withCrc) {

@@ -18,6 +18,15 @@ bool IsValidFrameLength(int32_t frameLength, int32_t maxSegment);
 // words 2 and 3 of the body in place, as the check needs.
 bool CheckFrameCrc(uint8_t* body, uint32_t frameLength);
 
+// The bytes of a frame in front of its segment: length prefix, fragment
+// head and segment length.
+inline constexpr uint32_t kFrameLeadSize = kFramePrefixSize + kFragmentOverhead;
+// Writes a frame's lead with the head's CRC words 0.
+void WriteFrameLead(uint8_t* lead, const _tagFRAGMENT_HEAD& head, uint32_t segmentLength);
+// Sets crcPresent 1 and the CRC-32 of the frame (lead, then segment) in a
+// lead written by WriteFrameLead; the two need not lie together.
+void SealFrameLead(uint8_t* lead, const uint8_t* segment, uint32_t segmentLength);
+
 // Builds one whole frame into `frame` (replacing its content); with `withCrc`
 // the head gets crcPresent 1 and the frame's CRC-32.
 void BuildFrame(const _tagFRAGMENT_HEAD& head, const uint8_t* segment, uint32_t segmentLength,

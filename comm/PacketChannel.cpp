@@ -1,7 +1,9 @@
 #include "comm/PacketChannel.h"
 
 #include "comm/Frame.h"
+#include "comm/Packager.h"
 #include "comm/PacketCodec.h"
+#include "comm/PiecePacking.h"
 #include "comm/Segments.h"
 
 namespace {
@@ -288,7 +290,7 @@ int CPacketChannel::SendSegments(CBuffer& pieces, int32_t responseExpected, int3
     const uint32_t size = pieces.GetSize();
     uint32_t offset = 0;
     // The frames of the message gather and leave together (see SendFragment).
-    sendFrame_.Clear();
+    gather_.Clear();
     gathering_ = true;
     bool sent = true;
     while (sent && size - offset > 4) {
@@ -307,7 +309,7 @@ int CPacketChannel::SendSegments(CBuffer& pieces, int32_t responseExpected, int3
     }
     gathering_ = false;
     sent = sent && SendGathered(host, port);
-    sendFrame_.Clear();  // what a failed message gathered never leaves
+    gather_.Clear();  // what a failed message gathered never leaves
     return sent ? 1 : 0;
 }
 
@@ -324,18 +326,23 @@ int CPacketChannel::SendFragment(const uint8_t* segment, uint32_t segmentLength,
     }
     const bool withCrc = crcFlag == 1 || alwaysCrc_ != 0;
     if (gathering_) {
-        AppendFrame(header, segment, segmentLength, withCrc, sendFrame_);
-        return sendFrame_.GetSize() < kGatherBytes || SendGathered(host, port) ? 1 : 0;
+        gather_.Add(header, segment, segmentLength, withCrc);
+        return gather_.GetSize() < kGatherBytes || SendGathered(host, port) ? 1 : 0;
     }
     BuildFrame(header, segment, segmentLength, withCrc, sendFrame_);
     const uint32_t whole = sendFrame_.GetSize();
-    return SendBuffer(sendFrame_, host, port) == whole ? 1 : 0;
+    const plat::SendSpan span{sendFrame_.GetData(), whole};
+    return SendBuffer(&span, 1, host, port) == whole ? 1 : 0;
 }
 
 bool CPacketChannel::SendGathered(const char* host, int32_t port) {
-    const uint32_t whole = sendFrame_.GetSize();
-    const bool sent = whole == 0 || SendBuffer(sendFrame_, host, port) == whole;
-    sendFrame_.Clear();
+    const uint64_t whole = gather_.GetSize();
+    bool sent = true;
+    if (whole > 0) {
+        const std::vector<plat::SendSpan>& spans = gather_.Spans();
+        sent = SendBuffer(spans.data(), spans.size(), host, port) == whole;
+    }
+    gather_.Clear();
     return sent;
 }
 
@@ -343,13 +350,26 @@ int CPacketChannel::SendRaw(const uint8_t* data, uint32_t length, const char* ho
     if (socket_ == plat::kInvalidSocket || !IsConnected()) {
         return 0;
     }
-    CBuffer raw;
     uint8_t prefix[4];
     WriteU32Le(prefix, length);
-    raw.Append(prefix, sizeof(prefix));
-    raw.Append(data, length);
-    const uint32_t whole = raw.GetSize();
-    return SendBuffer(raw, host, port) == whole ? 1 : 0;
+    const plat::SendSpan spans[2] = {{prefix, sizeof(prefix)},
+                                     {data, data != nullptr ? length : 0}};
+    const uint32_t whole = sizeof(prefix) + uint32_t(spans[1].size);
+    return SendBuffer(spans, 2, host, port) == whole ? 1 : 0;
+}
+
+int32_t CPacketChannel::PackRequest(const _tagMSG_PACKET& packet, uint32_t encryptFlags,
+                                    uint32_t compressFlags, CBuffer& pieces) {
+    if (PacksInOnePass(compressFlags)) {
+        return PackPieces(packet, key_, keyBits_, encryptFlags, compressFlags, maxSegment_, pieces);
+    }
+    CBuffer plain;
+    BuildPlainPacket(packet, plain);
+    CPackager packager(key_, keyBits_, encryptFlags, compressFlags);
+    if (!packager.Process(plain, PACK_DIRECTION_PACK)) {
+        return 0;
+    }
+    return Split(plain, pieces, maxSegment_);
 }
 
 int32_t CPacketChannel::Split(CBuffer& packed, CBuffer& pieces, int32_t maxSegment) {

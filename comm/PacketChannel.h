@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "comm/Buffer.h"
+#include "comm/FrameGather.h"
 #include "comm/PacketRecords.h"
 #include "comm/SocketPeer.h"
 #include "platform/MessageQueue.h"
@@ -71,10 +72,20 @@ protected:
 
     // --- sending (caller's thread) ---
 
+    // Packs a packet with these flag words and cuts it into pieces
+    // ([u32 length][piece]..., at most maxSegment_ bytes each); the number of
+    // pieces, 0 when packing fails. With the compress layer off the layers
+    // are written straight into the pieces (PackPieces); otherwise the plain
+    // packet is packed by CPackager and cut by Split.
+    virtual int32_t PackRequest(const _tagMSG_PACKET& packet, uint32_t encryptFlags,
+                                uint32_t compressFlags, CBuffer& pieces);
+
     // Numbers a message and sends each piece as one fragment; *serialOut (when
     // given) receives the message's serial, which its response will carry.
     virtual int SendSegments(CBuffer& pieces, int32_t responseExpected, int32_t crcFlag,
                              const char* host, int32_t port, int32_t* serialOut = nullptr);
+    // Builds and sends one frame; while SendSegments runs, the frame joins the
+    // message's gathered frames instead, its segment left in the pieces.
     virtual int SendFragment(const uint8_t* segment, uint32_t segmentLength,
                              const _tagFRAGMENT_HEAD& header, int32_t crcFlag, const char* host,
                              int32_t port);
@@ -87,8 +98,10 @@ protected:
     // The peer for host and port, else the first peer; null when none.
     virtual CSocketPeer* PeerForSend(const char* host, int32_t port) = 0;
     virtual int IsConnected() = 0;
-    // Sends the whole buffer; returns the bytes that went out.
-    virtual uint32_t SendBuffer(CBuffer& buffer, const char* host, int32_t port) = 0;
+    // Sends the spans' bytes in order as one stream (a gathered send);
+    // returns the bytes that went out.
+    virtual uint32_t SendBuffer(const plat::SendSpan* spans, size_t count, const char* host,
+                                int32_t port) = 0;
 
     // Posts WM_SOCKET_NOTIFY to the owner window, or else to the owner thread;
     // false when there is no owner or the post failed (the caller then frees
@@ -112,10 +125,11 @@ private:
     // Sends what the message has gathered; true when all of it went out.
     bool SendGathered(const char* host, int32_t port);
 
-    // One sender at a time (the socket client's send lock): the frame being
-    // sent, or while SendSegments runs the frames of its message gathered
-    // (up to 256 KiB a send); the block is kept from one to the next.
+    // One sender at a time (the socket client's send lock): a frame sent on
+    // its own, and while SendSegments runs the frames of its message gathered
+    // (up to 256 KiB a send); both keep their storage from one to the next.
     CBuffer sendFrame_;
+    CFrameGather gather_;
     bool gathering_ = false;
 
     int OnMessageFragment(const uint8_t* body, const _tagFRAGMENT_HEAD& header, CSocketPeer& peer);

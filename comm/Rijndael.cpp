@@ -127,6 +127,10 @@ int CRijndael::EncryptEcb(const uint8_t* source, uint32_t length, uint8_t* targe
     return 1;
 }
 
+bool CRijndael::EncryptBlocks(const uint8_t* source, uint32_t length, uint8_t* target) {
+    return length % 16 == 0 && Run(true, source, length, target);
+}
+
 int CRijndael::DecryptEcb(const uint8_t* source, uint32_t length, uint8_t* target,
                           uint32_t& outputLength) {
     outputLength = EcbOutputLength(length);

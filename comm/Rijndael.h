@@ -40,6 +40,10 @@ public:
     // Deciphers the whole blocks of the source only (a partial tail is never
     // read); the target holds outputLength bytes, placed as for EncryptEcb.
     int DecryptEcb(const uint8_t* source, uint32_t length, uint8_t* target, uint32_t& outputLength);
+    // Enciphers `length` bytes of whole blocks (a multiple of 16) and nothing
+    // more, for callers that place the blocks themselves; the target is the
+    // source itself or does not overlap it. False when the cipher is unkeyed.
+    bool EncryptBlocks(const uint8_t* source, uint32_t length, uint8_t* target);
 
     bool HasKey() const { return keyBytes_ != 0; }
     // Whether MakeKey(key, keyBits) would give this very schedule (compared

@@ -3,8 +3,6 @@
 #include <thread>
 
 #include "comm/PackFlags.h"
-#include "comm/Packager.h"
-#include "comm/PacketCodec.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -357,23 +355,26 @@ int CSocketClient::SendRaw(const uint8_t* data, uint32_t length, const char* hos
     return CPacketChannel::SendRaw(data, length, host, port);
 }
 
-uint32_t CSocketClient::SendBuffer(CBuffer& buffer, const char*, int32_t) {
-    const uint32_t size = buffer.GetSize();
+uint32_t CSocketClient::SendBuffer(const plat::SendSpan* spans, size_t count, const char*,
+                                   int32_t) {
     if (broken_) {
         return 0;
     }
-    size_t sent = plat::SendAll(socket_, buffer.GetData(), size, kSendStallMs, &quitWake_);
-    buffer.RemoveFront(static_cast<uint32_t>(sent));
+    size_t size = 0;
+    for (size_t i = 0; i < count; ++i) {
+        size += spans[i].size;
+    }
+    const size_t sent = plat::SendAllGathered(socket_, spans, count, kSendStallMs, &quitWake_);
     if (sent != size) {
         BreakConnection();
     }
     return static_cast<uint32_t>(sent);
 }
 
-void CSocketClient::SpinForResponse(const CSocketPeer& peer, int32_t serial) {
+bool CSocketClient::SpinForResponse(const CSocketPeer& peer, int32_t serial) {
     static const bool worthIt = std::thread::hardware_concurrency() > 1;
     if (!worthIt) {
-        return;  // the worker needs the one processor this would hold
+        return false;  // the worker needs the one processor this would hold
     }
     const int64_t until = plat::PerfCounter() + plat::PerfFrequency() * kResponseSpinUs / 1000000;
     while (peer.storedResponseSerial.load(std::memory_order_acquire) != serial) {
@@ -381,9 +382,10 @@ void CSocketClient::SpinForResponse(const CSocketPeer& peer, int32_t serial) {
             CpuRelax();
         }
         if (plat::PerfCounter() >= until) {
-            return;
+            return false;
         }
     }
+    return true;
 }
 
 void CSocketClient::BreakConnection() {
@@ -422,16 +424,9 @@ int CSocketClient::SendPackedRequest(const _tagMSG_CONTEXT* context, const _tagM
     }
 
     CBuffer pieces;
-    {
-        CBuffer plain;
-        BuildPlainPacket(*packet, plain);
-        CPackager packager(key_, keyBits_,
-                           encryptFlagsOverride != 0 ? encryptFlagsOverride : encryptFlags_,
-                           compressFlagsOverride != 0 ? compressFlagsOverride : compressFlags_);
-        if (!packager.Process(plain, PACK_DIRECTION_PACK)) {
-            return 0;
-        }
-        Split(plain, pieces, maxSegment_);
+    if (!PackRequest(*packet, encryptFlagsOverride != 0 ? encryptFlagsOverride : encryptFlags_,
+                     compressFlagsOverride != 0 ? compressFlagsOverride : compressFlags_, pieces)) {
+        return 0;
     }
     peer->responseEvent->Reset();
     const int32_t responseExpected = context->responseExpected;
@@ -444,11 +439,12 @@ int CSocketClient::SendPackedRequest(const _tagMSG_CONTEXT* context, const _tagM
     }
 
     const uint32_t start = plat::TickCount();
-    SpinForResponse(*peer, serial);
+    // A response seen while looking out is taken without a wait.
+    bool stored = SpinForResponse(*peer, serial);
     for (;;) {
         uint32_t elapsed = plat::TickCount() - start;
         uint32_t left = elapsed < timeoutMs ? timeoutMs - elapsed : 0;
-        if (plat::WaitAny({&quitEvent_, peer->responseEvent.get()}, left) != 1) {
+        if (!stored && plat::WaitAny({&quitEvent_, peer->responseEvent.get()}, left) != 1) {
             timedOutFlag = 1;
             return 0;
         }
@@ -467,5 +463,6 @@ int CSocketClient::SendPackedRequest(const _tagMSG_CONTEXT* context, const _tagM
         // event is reset under the lock the worker stores under, so a
         // response stored after this check still wakes the wait.
         peer->responseEvent->Reset();
+        stored = false;
     }
 }

@@ -116,13 +116,15 @@ protected:
     // A frame that cannot go out whole breaks the connection (it would
     // desynchronise the stream): the peers are blocked, the socket is shut
     // down and the owner gets SOCKET_NOTICE_ERROR.
-    uint32_t SendBuffer(CBuffer& buffer, const char* host, int32_t port) override;
+    uint32_t SendBuffer(const plat::SendSpan* spans, size_t count, const char* host,
+                        int32_t port) override;
 
 private:
     std::shared_ptr<CSocketPeer> PeerOrFirst(const char* host, int32_t port);
     void BreakConnection();
-    // Waits a short while, awake, for the response to `serial` to be stored.
-    void SpinForResponse(const CSocketPeer& peer, int32_t serial);
+    // Waits a short while, awake, for the response to `serial` to be stored;
+    // true when it was.
+    bool SpinForResponse(const CSocketPeer& peer, int32_t serial);
 
     int32_t greetingMode_ = 0;
     plat::Thread worker_;

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -357,6 +358,72 @@ size_t SendAll(SocketHandle socket, const void* data, size_t size, uint32_t stal
     }
     if (done == size) {
         lastError = 0;
+    }
+    return done;
+}
+
+size_t SendAllGathered(SocketHandle socket, const SendSpan* spans, size_t count,
+                       uint32_t stallTimeoutMs, const WakeSignal* cancel) {
+    // At most this many parts a call (the kernel's limit is 1024).
+    constexpr size_t kMaxParts = 256;
+    iovec parts[kMaxParts];
+    size_t done = 0;
+    size_t next = 0;     // the first span not yet sent whole
+    size_t skipped = 0;  // bytes of spans[next] already sent
+    for (;;) {
+        while (next < count && spans[next].size == skipped) {
+            ++next;
+            skipped = 0;
+        }
+        if (next == count) {
+            lastError = 0;
+            return done;
+        }
+        size_t used = 0;
+        for (size_t i = next; i < count && used < kMaxParts; ++i) {
+            const size_t offset = i == next ? skipped : 0;
+            if (spans[i].size > offset) {
+                parts[used++] =
+                    iovec{const_cast<uint8_t*>(static_cast<const uint8_t*>(spans[i].data)) + offset,
+                          spans[i].size - offset};
+            }
+        }
+        msghdr message{};
+        message.msg_iov = parts;
+        message.msg_iovlen = used;
+        // No SIGPIPE when the peer has gone: the caller sees the error instead.
+        const ssize_t sent = sendmsg(socket, &message, MSG_NOSIGNAL);
+        if (sent > 0) {
+            done += static_cast<size_t>(sent);
+            auto left = static_cast<size_t>(sent);
+            while (left > 0) {
+                const size_t rest = spans[next].size - skipped;
+                if (left < rest) {
+                    skipped += left;
+                    break;
+                }
+                left -= rest;
+                ++next;
+                skipped = 0;
+            }
+            continue;
+        }
+        if (sent < 0 && errno == EINTR) {
+            continue;
+        }
+        if (sent < 0 && errno != EAGAIN) {
+            Fail(errno);
+            break;
+        }
+        uint32_t ready = WaitSocket(socket, kWritable, stallTimeoutMs, cancel);
+        if (ready == 0) {
+            Fail(kSocketTimedOut);
+            break;
+        }
+        if (ready & kWoken) {
+            Fail(kSocketCancelled);
+            break;
+        }
     }
     return done;
 }

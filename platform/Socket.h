@@ -109,6 +109,15 @@ int WaitAnyReadable(const SocketHandle* sockets, size_t count, uint32_t timeoutM
 // a stall or the wake signal (LastSocketError tells which).
 size_t SendAll(SocketHandle socket, const void* data, size_t size, uint32_t stallTimeoutMs,
                const WakeSignal* cancel = nullptr);
+// Bytes of one part of a gathered send.
+struct SendSpan {
+    const void* data;
+    size_t size;
+};
+// SendAll over the spans' bytes in order, as one stream (the kernel gathers
+// them; nothing is joined in memory first). Returns the bytes sent.
+size_t SendAllGathered(SocketHandle socket, const SendSpan* spans, size_t count,
+                       uint32_t stallTimeoutMs, const WakeSignal* cancel = nullptr);
 // Receives exactly `size` bytes unless the peer closes, an error occurs or
 // `timeoutMs` passes in all; returns the bytes received.
 size_t RecvExact(SocketHandle socket, void* buffer, size_t size, uint32_t timeoutMs,

@@ -57,6 +57,29 @@ TEST(Crc32, FastPathAgreesWithZlibAtEveryLengthOffsetAndSplit) {
     EXPECT_EQ(Crc32Continue(0x12345678u, nullptr, 0), 0x12345678u);
 }
 
+// Two blocks checked as one (a frame's lead, then its segment): every split
+// of the first 130 bytes against second blocks around the joined and the
+// wide paths' limits.
+TEST(Crc32, JoinedBlocksGiveTheCrcOfTheirBytesTogether) {
+    std::vector<uint8_t> bytes(9000);
+    uint32_t seed = 7;
+    for (auto& b : bytes) {
+        seed = seed * 1103515245u + 12345u;
+        b = uint8_t(seed >> 16);
+    }
+    for (uint32_t first = 0; first <= 130; ++first) {
+        for (uint32_t second :
+             {0u, 1u, 60u, 127u, 128u, 129u, 196u, 197u, 256u, 300u, 4000u, 8000u}) {
+            const uint32_t crc = first * 31;
+            ASSERT_EQ(Crc32ContinueJoined(crc, bytes.data(), first, bytes.data() + first, second),
+                      uint32_t(crc32(crc, bytes.data(), first + second)))
+                << first << " " << second;
+        }
+    }
+    EXPECT_EQ(Crc32ContinueJoined(5, nullptr, 0, bytes.data(), 10),
+              uint32_t(crc32(5, bytes.data(), 10)));
+}
+
 TEST(Crc32, NullOrEmptyBlocksGiveZero) {
     const uint8_t one = 1;
     EXPECT_EQ(Crc32Buffer(nullptr, nullptr, 10), 0u);

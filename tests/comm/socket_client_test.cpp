@@ -482,16 +482,38 @@ namespace {
 // a request thread kept off the processor under load would.
 class StallingClient : public CDefSocketClient {
 public:
-    int32_t Split(CBuffer& packed, CBuffer& pieces, int32_t maxSegment) override {
+    int32_t PackRequest(const _tagMSG_PACKET& packet, uint32_t encryptFlags, uint32_t compressFlags,
+                        CBuffer& pieces) override {
         entered.Set();
         release.Wait(5000);
-        return CDefSocketClient::Split(packed, pieces, maxSegment);
+        return CDefSocketClient::PackRequest(packet, encryptFlags, compressFlags, pieces);
     }
     plat::Event entered{true, false};
     plat::Event release{true, false};
 };
 
 }  // namespace
+
+TEST(SocketClient, RequestThatCannotBeCutIntoPiecesIsNotSent) {
+    // A segment size outside 1 to 4000 gives no pieces: the request fails
+    // as not sent instead of reporting a send of nothing.
+    plat::EnsureMessageQueue();
+    GameServerPeer server;
+    for (const int32_t maxSegment : {0, 4001}) {
+        CSocketClient client(GetPackKey(2), 128, PACK_FLAG_AES, 0, 1, maxSegment);
+        ASSERT_EQ(client.CreateAndOpen("127.0.0.1", server.Port(), 2, 0, plat::CurrentThreadId(), 0,
+                                       reinterpret_cast<const uint8_t*>(GetConnectGreeting()), 21,
+                                       2000, 0),
+                  1);
+        for (const bool wait : {false, true}) {
+            const Reply reply = Request(client, kRequestId, {1, 2}, 2000, wait);
+            EXPECT_EQ(reply.result, 0) << maxSegment << " " << wait;
+            EXPECT_EQ(reply.timedOut, 0) << maxSegment << " " << wait;
+        }
+        client.Shutdown();
+    }
+    DrainQueue();
+}
 
 TEST(SocketClientShutdown, RequestOutlastingTheShutdownWaitKeepsAWholePeer) {
     plat::EnsureMessageQueue();

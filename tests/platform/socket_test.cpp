@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <vector>
 
@@ -115,6 +116,38 @@ TEST(SocketIo, SendAllAndRecvExactCarryALargeBlock) {
     reader.Join(kInfinite);
     EXPECT_EQ(received, data.size());
     EXPECT_EQ(got, data);
+}
+
+TEST(SocketIo, GatheredSendCarriesManySpansInOrder) {
+    // More spans than one call takes, empty ones among them, and 4 MiB in
+    // all so that the kernel takes them in partial sends.
+    std::vector<uint8_t> data(4 << 20);
+    std::iota(data.begin(), data.end(), 0);
+    std::vector<SendSpan> spans;
+    for (size_t offset = 0, k = 0; offset < data.size(); ++k) {
+        const size_t size = std::min<size_t>(data.size() - offset, k % 7 == 0 ? 0 : 60 + k % 4000);
+        spans.push_back({data.data() + offset, size});
+        offset += size;
+    }
+    ASSERT_GT(spans.size(), 600u);
+    Pair pair;
+    std::vector<uint8_t> got(data.size());
+    size_t received = 0;
+    Thread reader([&] { received = RecvExact(pair.server, got.data(), got.size(), 5000); });
+    EXPECT_EQ(SendAllGathered(pair.client, spans.data(), spans.size(), 2000), data.size());
+    reader.Join(kInfinite);
+    EXPECT_EQ(received, data.size());
+    EXPECT_EQ(got, data);
+    EXPECT_EQ(SendAllGathered(pair.client, spans.data(), 0, 2000), 0u);
+}
+
+TEST(SocketIo, GatheredSendStopsWhenThePeerDoesNotRead) {
+    Pair pair;
+    std::vector<uint8_t> data(32 << 20);
+    const SendSpan spans[2] = {{data.data(), data.size()}, {data.data(), data.size()}};
+    size_t sent = SendAllGathered(pair.client, spans, 2, 50);
+    EXPECT_LT(sent, 2 * data.size());
+    EXPECT_EQ(LastSocketError(), kSocketTimedOut);
 }
 
 TEST(SocketIo, SendAllStopsWhenThePeerDoesNotRead) {

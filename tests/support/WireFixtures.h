@@ -59,16 +59,20 @@ public:
 
     CSocketPeer peer;
     CBuffer wire;
-    int sends = 0;  // calls of SendBuffer
+    int sends = 0;  // calls of SendBuffer (one gathered send each)
     bool connected = true;
 
 protected:
     CSocketPeer* PeerForSend(const char*, int32_t) override { return &peer; }
     int IsConnected() override { return connected ? 1 : 0; }
-    uint32_t SendBuffer(CBuffer& buffer, const char*, int32_t) override {
+    uint32_t SendBuffer(const plat::SendSpan* spans, size_t count, const char*, int32_t) override {
         ++sends;
-        wire.Append(buffer.GetData(), buffer.GetSize());
-        return buffer.GetSize();
+        uint32_t sent = 0;
+        for (size_t i = 0; i < count; ++i) {
+            wire.Append(spans[i].data, uint32_t(spans[i].size));
+            sent += uint32_t(spans[i].size);
+        }
+        return sent;
     }
 };
 

@@ -7,9 +7,8 @@
 #include "comm/Crc32.h"
 #include "comm/Frame.h"
 #include "comm/PackFlags.h"
-#include "comm/Packager.h"
 #include "comm/PacketCodec.h"
-#include "comm/Segments.h"
+#include "comm/PiecePacking.h"
 #include "platform/Sync.h"
 
 namespace testpeers {
@@ -33,12 +32,9 @@ void AppendPacketFrames(const ServerScript& layers, uint32_t kind, int32_t seria
     packet.head.id = id;
     packet.length = static_cast<int32_t>(data.size());
     packet.data = const_cast<uint8_t*>(data.data());
-    CBuffer plain;
-    BuildPlainPacket(packet, plain);
-    CPackager(GetPackKey(layers.keyIndex), 128, layers.encryptFlags, layers.compressFlags)
-        .Process(plain, PACK_DIRECTION_PACK);
     CBuffer pieces;
-    const int32_t count = SplitSegments(plain, pieces, layers.maxSegment);
+    const int32_t count = PackPieces(packet, GetPackKey(layers.keyIndex), 128, layers.encryptFlags,
+                                     layers.compressFlags, layers.maxSegment, pieces);
 
     out.reserve(out.size() + pieces.GetSize() +
                 static_cast<size_t>(count) * (kFramePrefixSize + kFragmentOverhead));
