@@ -183,6 +183,7 @@ public:
 
     // ---- what the game layer and the tests read ----
     int32_t GetPhase() const { return phase_; }
+    bool IsTurnAnswered() const { return turnAnswered_; }
     void SetPhase(int32_t phase) { phase_ = phase; }
     int32_t IsBankerKnown() const override { return bankerKnown_; }
     bool IsLargeMode() const { return largeMode_; }
@@ -303,6 +304,10 @@ protected:
     bool superDoubleTipSet_ = false;
     int32_t bankerKnown_ = 0;
     int32_t phase_ = kPhaseBlackDig;
+    // A throw, pass or decision of the own player went out in the current
+    // turn: the clock, automatic play and the timed pass do not answer the
+    // same turn again while the server's report of it is on its way.
+    bool turnAnswered_ = false;
 
     int32_t dealStep_ = 0;
     int32_t extraCounter_ = 0;

@@ -247,6 +247,11 @@ void CMyGame::MoveClockToChair(int32_t chair, int32_t seconds) {
     if (info == nullptr || table == nullptr || !IsChairIndex(chair)) {
         return;
     }
+    // The turn moves on: a pass timed for the turn before is void, and the
+    // new turn has not been answered yet.
+    CancelTimedPass();
+    ++turnSerial_;
+    turnAnswered_ = false;
     if (seconds >= 0) {
         autoPlayTicks_ = 0;
         autoPlayTickLimit_ = kDigPitAutoPlayTickLimit;
@@ -347,6 +352,7 @@ void CMyGame::OnOwnTurnTick() {
 // ---- the own turn ----
 
 void CMyGame::HideTurnButtons() {
+    CancelTimedPass();  // the turn is being answered
     HideButton(passButton_);
     HideButton(throwButton_);
     HideButton(hintButton_);
@@ -423,8 +429,9 @@ void CMyGame::OnMyTurn() {
                                       unit, kDumeCardKinds, 0) != 0;
     if (!beatable) {
         if (AutoPassApplies(view, count)) {
+            // Armed for this turn only: it is void once the turn moves on.
             const GameEvent pass = MakeGameEvent(GetId(), SK_CMD_TIMED_PASS);
-            AnimWait(kAutoPassDelayMs, &pass);
+            timedPass_.Arm(turnSerial_, AnimWait(kAutoPassDelayMs, &pass));
         }
         ShowPassTip();
     }
@@ -486,22 +493,25 @@ uint32_t CMyGame::ValidateAndThrow(const int32_t* ids, int32_t count) {
     if (!ChooseThrowUnit(rules, MakeTurnView(), std::vector<int32_t>(ids, ids + count), unit)) {
         return kReplyCallFailed;
     }
-    return SendThrowRequest(unit, FollowingChair(OwnChair()));
+    const uint32_t result = SendThrowRequest(unit, FollowingChair(OwnChair()));
+    turnAnswered_ = turnAnswered_ || result == kReplySuccess;
+    return result;
 }
 
 void CMyGame::OnPass() {
-    if (IsLooker()) {
+    if (IsLooker() || turnAnswered_) {
         return;
     }
     HideTurnButtons();
     LowerRaisedCards();
     const _tagGAME_TABLE_INFO* table = TableInfo();
-    SendPassRequest(table != nullptr ? table->nLastThrowChair : -1);
+    turnAnswered_ =
+        SendPassRequest(table != nullptr ? table->nLastThrowChair : -1) == kReplySuccess;
 }
 
 void CMyGame::DoAutoPlay() {
     CGameInfoEx* info = GetGameInfoEx();
-    if (info == nullptr) {
+    if (info == nullptr || turnAnswered_) {
         return;
     }
     AutoPlayState state;
@@ -528,14 +538,17 @@ void CMyGame::DoAutoPlay() {
                     request->SendBlackDig(0);
                 }
             }
+            turnAnswered_ = true;
             return;
         case AutoAction::kBid:
             ShowBidButtons(false);
             OnBidButton(0, decision.points);
+            turnAnswered_ = true;
             return;
         case AutoAction::kNoBid:
             ShowBidButtons(false);
             OnBidButton(1, 0);
+            turnAnswered_ = true;
             return;
         case AutoAction::kNoDouble:
             HideTurnButtons();
@@ -545,10 +558,13 @@ void CMyGame::DoAutoPlay() {
                     request->SendDouble(0, 0);
                 }
             }
+            turnAnswered_ = true;
             return;
         case AutoAction::kThrow: {
+            // A turn lost to the clock asks the server to switch automatic
+            // play on; it is on here once the server tells the table.
             if (decision.switchAutoPlayOn && autoPlay_ == 0) {
-                SetAutoPlayState(1);
+                OnAutoPlayButton();
             }
             CopyRaisedBack(hand);
             const std::vector<int32_t> raised = RaisedOwnCards();
@@ -560,7 +576,7 @@ void CMyGame::DoAutoPlay() {
         }
         case AutoAction::kPass:
             if (decision.switchAutoPlayOn && autoPlay_ == 0) {
-                SetAutoPlayState(1);
+                OnAutoPlayButton();
             }
             OnPass();
             return;

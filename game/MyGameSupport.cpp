@@ -41,14 +41,12 @@ void CMyGame::SetAutoPlayLook(bool on) {
 }
 
 void CMyGame::SetAutoPlayOnForTest() {
-    if (!autoPlayAtStart_ || IsLooker()) {
+    if (!autoPlayAtStart_ || IsLooker() || autoPlay_ != 0) {
         return;
     }
-    SetAutoPlayState(1);
-    SetAutoPlayLook(true);
-    if (CGamePlayer* own = GetBoard(0)) {
-        own->ShowAutoPlay(1);
-    }
+    // As the button does: the server is asked, and automatic play is on
+    // when its game message comes back to the table.
+    OnAutoPlayButton();
 }
 
 OwnHand CMyGame::CopyOwnHand() {

@@ -189,6 +189,46 @@ TEST_F(PlayTest, NothingToBeatPassesByItselfAfterTwoSeconds) {
     ASSERT_EQ(app.connection.Sent(kPassRequest).size(), 1u);
 }
 
+// A turn gets one answer. The scene has three ways to pass a turn it
+// cannot beat (the timed pass, automatic play's tick, the button) and the
+// server's report of the pass comes later; none may pass the turn again.
+TEST_F(PlayTest, ATurnThatCannotBeatIsPassedOnce) {
+    enum class First { kTimedPass, kButton };
+    const struct {
+        First first;
+        bool automaticPlay;
+    } cases[] = {{First::kTimedPass, true}, {First::kButton, false}, {First::kButton, true}};
+    for (const auto& c : cases) {
+        app.connection.sent.clear();
+        Deal();
+        for (int32_t step = 2; step < 16; ++step) {
+            OwnCard(step)->SetState(Lumarex::kCardThrown);
+        }
+        scene->SetAutoPlayState(c.automaticPlay ? 1 : 0);
+        Play(0, 1, Unit(kCardThree, {7, 20, 33}));
+        scene->MoveClockToChair(0, 20);
+        scene->OnMyTurn();
+        if (c.first == First::kButton) {
+            engine.Step(100);
+            Command(SK_CMD_PASS);
+        }
+        // Past the timed pass and past the third tick of automatic play,
+        // with the server's report still out.
+        engine.Step(900);
+        EXPECT_EQ(app.connection.Sent(kPassRequest).size(), 1u) << int(c.first) << c.automaticPlay;
+        EXPECT_TRUE(scene->IsTurnAnswered());
+        // The report moves the turn on; the next turn is a new one.
+        PassNotice pass;
+        pass.chair = 0;
+        pass.nextChair = 2;
+        pass.seconds = 20;
+        scene->OnPlayerPass(pass);
+        EXPECT_FALSE(scene->IsTurnAnswered());
+        engine.Step(600);
+        EXPECT_EQ(app.connection.Sent(kPassRequest).size(), 1u);
+    }
+}
+
 TEST_F(PlayTest, AHandThatCanBeatDoesNotPassByItself) {
     Deal();
     Play(0, 1, Unit(kCardSingle, {2}));  // a 4: the own 5 beats it

@@ -102,6 +102,14 @@ TEST_F(AutoPlaySettingsTest, TheTestSettingsPlayWholeHandsAlone) {
     app.SetPlaying();
     SetStatus(kStatusPlaying | kStatusBlackDig);
     scene->OnHandStartText();
+    // Automatic play is asked of the server as the button asks it, and is
+    // on once the server's game message comes back.
+    const auto asked = app.connection.Sent(229510);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].Word(2), 19840329);
+    EXPECT_EQ(asked[0].Word(5), 0);
+    EXPECT_EQ(scene->GetAutoPlayState(), 0);
+    scene->OnAutoPlayStarted(0);
     EXPECT_EQ(scene->GetAutoPlayState(), 1);
     // The first result closes by itself and the start button comes back;
     // the second is left for the player.

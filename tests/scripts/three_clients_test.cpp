@@ -69,16 +69,17 @@ protected:
     std::vector<pid_t> pids_;
 };
 
-// Disabled: in one run of the whole suite the five hands finished with the
-// same results on every client, but the server's log held a refused request
-// (which one was not kept). Enable it again once the refusal is found.
-TEST_F(ThreeClientsTest, DISABLED_FiveHandsWithTheSameResultsOnEveryClient) {
+// The table's clock gives each turn one second: the clients' automatic
+// play then moves at the clock's first expired tick instead of its third,
+// and the server waits for the owner's report of the clock before it plays
+// a turn itself, so every move is still a client's own.
+TEST_F(ThreeClientsTest, FiveHandsWithTheSameResultsOnEveryClient) {
     ASSERT_TRUE(testsupport::StartXvfb());
     unsetenv("DIGPIT_DISPLAY");
     const std::string serverLog = dir.File("server.log");
-    const pid_t server =
-        Spawn({DUME_SERVER, "--port", "0", "--bot-wait-ms", "600000", "--log", serverLog},
-              dir.File("server.out"));
+    const pid_t server = Spawn({DUME_SERVER, "--port", "0", "--bot-wait-ms", "600000",
+                                "--turn-seconds", "1", "--log", serverLog},
+                               dir.File("server.out"));
     std::string listening;
     ASSERT_TRUE(WaitForLine(dir.File("server.out"), "listening on ", 20000, &listening));
     const std::string port = listening.substr(listening.find("on ") + 3);
@@ -112,8 +113,15 @@ TEST_F(ThreeClientsTest, DISABLED_FiveHandsWithTheSameResultsOnEveryClient) {
         plat::SleepMs(200);
     }
     ASSERT_TRUE(all);
-    EXPECT_TRUE(Matching(ReadLines(serverLog), "bot table").empty());
-    EXPECT_TRUE(Matching(ReadLines(serverLog), "refused").empty());
+    const std::vector<std::string> log = ReadLines(serverLog);
+    EXPECT_TRUE(Matching(log, "bot table").empty());
+    const std::vector<std::string> refused = Matching(log, "refused");
+    EXPECT_TRUE(refused.empty()) << refused.front();
+    // Each client asked the server for its automatic play.
+    for (int chair = 0; chair < 3; ++chair) {
+        EXPECT_FALSE(
+            Matching(log, "automatic play on table 1 chair " + std::to_string(chair)).empty());
+    }
 
     std::array<std::vector<std::string>, 3> lines;
     for (int chair = 0; chair < 3; ++chair) {

@@ -196,8 +196,10 @@ void DumeServer::Answer(RequestContext& context, uint32_t code, const std::vecto
 
 void DumeServer::Refuse(RequestContext& context, const char* why, uint32_t code) {
     ++counters_.refused;
+    const std::string situation =
+        context.link.table != nullptr ? context.link.table->Situation() : "no table";
     log_.Refused(context.request.head.id, context.link.Id(), context.link.chair,
-                 context.request.data.size(), why);
+                 context.request.data.size(), situation.c_str(), why);
     Answer(context, code);
 }
 

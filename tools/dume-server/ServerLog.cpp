@@ -1,6 +1,7 @@
 #include "tools/dume-server/ServerLog.h"
 
 #include <cstdarg>
+#include <ctime>
 
 bool ServerLog::Open(const std::string& path) {
     if (path.empty()) {
@@ -35,12 +36,19 @@ void ServerLog::Notify(uint32_t id, int32_t connection, int32_t chair, size_t le
 }
 
 void ServerLog::Refused(uint32_t id, int32_t connection, int32_t chair, size_t length,
-                        const char* why) {
-    Line("refused %u conn %d chair %d len %zu: %s", id, connection, chair, length, why);
+                        const char* situation, const char* why) {
+    Line("refused %u conn %d chair %d len %zu (%s): %s", id, connection, chair, length, situation,
+         why);
 }
 
 void ServerLog::Line(const char* format, ...) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    localtime_r(&now.tv_sec, &local);
     std::lock_guard<std::mutex> lock(mutex_);
+    std::fprintf(file_, "%02d:%02d:%02d.%03ld ", local.tm_hour, local.tm_min, local.tm_sec,
+                 now.tv_nsec / 1000000);
     va_list args;
     va_start(args, format);
     std::vfprintf(file_, format, args);

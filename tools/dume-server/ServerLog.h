@@ -4,7 +4,10 @@
 //   request <id> conn <n> chair <c> len <bytes>
 //   reply <code> conn <n> chair <c> len <bytes> (to request <id>)
 //   notify <id> conn <n> chair <c> len <bytes>
-//   refused <id> conn <n> chair <c> len <bytes>: <why>
+//   refused <id> conn <n> chair <c> len <bytes> (<situation>): <why>
+// where the situation is "no table", "between hands" or the phase of the
+// hand with the chair whose turn it is. Every line starts with the time of
+// day in milliseconds.
 //   <event> conn <n> ...   (connections, seats, hands)
 #pragma once
 
@@ -22,7 +25,8 @@ public:
     void Request(uint32_t id, int32_t connection, int32_t chair, size_t length);
     void Reply(uint32_t code, uint32_t requestId, int32_t connection, int32_t chair, size_t length);
     void Notify(uint32_t id, int32_t connection, int32_t chair, size_t length);
-    void Refused(uint32_t id, int32_t connection, int32_t chair, size_t length, const char* why);
+    void Refused(uint32_t id, int32_t connection, int32_t chair, size_t length,
+                 const char* situation, const char* why);
     void Line(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 private:

@@ -17,6 +17,9 @@ constexpr int32_t kBotUserBase = 1900000000;
 // The chair flag the room sets for a chair it plays; the table information
 // shows it as the chair being away.
 constexpr int32_t kChairFlagPlayedByRoom = 0x20;
+// The chair flag of a player who switched automatic play on: the client
+// still plays the chair itself, and its throws count as automatic.
+constexpr int32_t kChairFlagAutoPlay = 0x10;
 constexpr size_t kStartSize = 32;
 constexpr size_t kLeaveSize = 96;
 constexpr size_t kChatSize = 128;
@@ -66,6 +69,27 @@ bool ServerTable::HandRunning() const {
 bool ServerTable::HasClients() const {
     return !lookers_.empty() ||
            std::any_of(seats_.begin(), seats_.end(), [](const Seat& s) { return s.link; });
+}
+
+std::string ServerTable::Situation() const {
+    if (!HandRunning()) {
+        return "between hands";
+    }
+    CGameTable& table = room_->Table();
+    const int32_t status = table.Status();
+    const char* phase = "play";
+    if ((status & kStatusBlackDig) != 0) {
+        phase = "black dig";
+    } else if ((status & kStatusBidding) != 0) {
+        phase = "bidding";
+    } else if ((status & kStatusDoubling) != 0) {
+        phase = "doubling";
+    } else if ((status & kStatusThrowing) == 0) {
+        phase = "hand";
+    }
+    char text[80];
+    std::snprintf(text, sizeof text, "%s, turn of chair %d", phase, table.GetCurrentChair());
+    return text;
 }
 
 int32_t ServerTable::ChairOf(const ClientLink& link) const {
@@ -167,8 +191,9 @@ void ServerTable::Enter(RequestContext& context, const EnterGameRequest& enter, 
         link.table = this;
         link.userId = enter.userId;
         link.chair = c;
-        room_->SetBot(c, seat.autoPlay);
-        room_->Table().SetChairFlagBits(c, kChairFlagPlayedByRoom, seat.autoPlay);
+        room_->SetBot(c, false);
+        room_->Table().SetChairFlagBits(c, kChairFlagPlayedByRoom, false);
+        room_->Table().SetChairFlagBits(c, kChairFlagAutoPlay, seat.autoPlay);
         output_.Event("rejoin conn %d user %d table %d chair %d", link.Id(), link.userId,
                       settings_.tableNo, c);
         output_.Answer(context, kCodeEnterPlaying, room_->TableInfoFor(c).bytes);
@@ -314,12 +339,16 @@ void ServerTable::StartHandIfReady() {
         }
     }
     for (int32_t c = 0; c < kChairs; ++c) {
-        room_->SetBot(c, seats_[c].bot || seats_[c].offline || seats_[c].autoPlay);
+        room_->SetBot(c, seats_[c].bot || seats_[c].offline);
     }
     int32_t refusal = 0;
     if (!room_->StartHand(&refusal)) {
         output_.Event("hand refused table %d code %d", settings_.tableNo, refusal);
         return;
+    }
+    // A new hand clears the chair flags; a player's automatic play stays on.
+    for (int32_t c = 0; c < kChairs; ++c) {
+        room_->Table().SetChairFlagBits(c, kChairFlagAutoPlay, seats_[c].autoPlay);
     }
     handOpen_ = true;
     output_.Event("hand start table %d", settings_.tableNo);
@@ -401,7 +430,12 @@ void ServerTable::AfterHand() {
 
 void ServerTable::Tick(uint32_t now) {
     if (HandRunning()) {
-        if (room_->CheckTimeout()) {
+        // A player's own client plays its turn when its clock runs out and
+        // then reports the clock (game message "clock expired"), so the
+        // server does not race it at the turn limit: it plays for a player
+        // on that report, or for one whose table has stood still far
+        // beyond the limit (a client that neither plays nor reports).
+        if (room_->Table().IsTableStuck() && room_->CheckTimeout()) {
             Flush();
         }
         return;
@@ -607,7 +641,14 @@ void ServerTable::OnAnswerLookCards(RequestContext& context) {
 
 void ServerTable::HandResult(RequestContext& context, bool taken, const char* why) {
     if (!taken) {
-        output_.Refuse(context, why);
+        // A request from a chair whose turn it is not is the usual case of
+        // a client acting twice or late; say so.
+        const bool doubling = (room_->Table().Status() & kStatusDoubling) != 0;
+        std::string reason = why;
+        if (!doubling && context.link.chair != room_->Table().GetCurrentChair()) {
+            reason += ": not this chair's turn";
+        }
+        output_.Refuse(context, reason.c_str());
         return;
     }
     output_.Answer(context, kCodeOk);
@@ -722,7 +763,11 @@ void ServerTable::OnGameMessage(RequestContext& context) {
             return;
         case kGameMsgClockExpired:
             output_.Answer(context, kCodeOk);
-            if (room_->CheckTimeout()) {
+            // Only the report of the chair whose turn it is counts: every
+            // client counts the same clock down, and another's report could
+            // overtake the move the chair's own client is sending.
+            if (!link.looker && HandRunning() && link.chair == room_->Table().GetCurrentChair() &&
+                room_->CheckTimeout()) {
                 Flush();
             }
             return;
@@ -732,16 +777,18 @@ void ServerTable::OnGameMessage(RequestContext& context) {
             if (link.looker || length != 4 || chair != link.chair) {
                 return output_.Refuse(context, "automatic play for another chair");
             }
+            // The player's own client plays its automatic turns; the
+            // server only marks the chair and tells the table. Playing the
+            // chair here too would answer each turn twice.
             Seat& seat = seats_[chair];
             seat.autoPlay = code == kGameMsgAutoPlayOn;
-            room_->SetBot(chair, seat.autoPlay);
+            room_->Table().SetChairFlagBits(chair, kChairFlagAutoPlay, seat.autoPlay);
+            output_.Event("automatic play %s table %d chair %d", seat.autoPlay ? "on" : "off",
+                          settings_.tableNo, chair);
             output_.Answer(context, kCodeOk);
             // The client switches only when the message comes back.
             Broadcast(kNtfGameMessage,
                       BuildGameMessage(settings_.roomId, link.userId, code, chair));
-            if (HandRunning()) {
-                Flush();
-            }
             return;
         }
         default:

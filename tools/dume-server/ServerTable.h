@@ -39,6 +39,9 @@ public:
     int32_t HandsPlayed() const { return handsPlayed_; }
     // True while any connection sits or looks on here.
     bool HasClients() const;
+    // Where the table stands, for the log of a refusal: "between hands" or
+    // the phase of the hand and the chair whose turn it is.
+    std::string Situation() const;
 
     // 200110 for this table: seats the connection (or lets it look on) and
     // answers the request.
@@ -57,7 +60,7 @@ private:
         int32_t userId = 0;
         bool bot = false;
         bool offline = false;   // disconnected mid-hand; the chair is still its user's
-        bool autoPlay = false;  // the player asked the server to play for it
+        bool autoPlay = false;  // the player switched automatic play on (its client plays)
         bool started = false;
         std::vector<uint8_t> brief;
         uint32_t emptySince = 0;  // 0: from the next tick

@@ -54,6 +54,28 @@ public:
         }
     }
 
+    // Takes up a hand in play from the table state a client gets when it
+    // enters again mid-hand.
+    void Resume(const _tagGAME_TABLE_INFO& info) {
+        phase_ = Phase::kPlaying;
+        current_ = info.state.nCurrentChair;
+        lastThrower_ = info.nLastThrowChair;
+        tableUnit_ = info.unitOnTable;
+        decisions_ = 0;
+        cards_.clear();
+        std::fill(std::begin(cardsLeft_), std::end(cardsLeft_), 0);
+        for (const CardEntry& card : info.cards) {
+            if (card.nState != 1 || card.nChair < 0 || card.nChair > 2) {
+                continue;
+            }
+            ++cardsLeft_[card.nChair];
+            if (card.nChair == client_.Chair() && card.nCardId >= 0) {
+                cards_.push_back(card.nCardId);
+            }
+        }
+        ++turn_;
+    }
+
     // One request when the player has something to do; true when it sent one.
     bool Act() {
         if (!acts || client_.lost || acted_ == turn_) {

@@ -211,7 +211,8 @@ TEST(DumeServer, RefusesWhatItCannotServeAndGoesOn) {
     Pump({&client}, 100);
     EXPECT_FALSE(client.lost);
     const std::string log = server.Log();
-    EXPECT_NE(log.find("refused 299998 conn 1 chair 0 len 3: unknown request"), std::string::npos);
+    EXPECT_NE(log.find("refused 299998 conn 1 chair 0 len 3 (between hands): unknown request"),
+              std::string::npos);
     EXPECT_NE(log.find("net stats conn 1 average 12 ms"), std::string::npos);
 }
 

@@ -131,7 +131,8 @@ TEST(ServerHands, AChairWhoseClockRunsOutIsPlayedForIt) {
     ASSERT_TRUE(client.Connect());
     ASSERT_EQ(client.Enter().code, 210200u);
     ASSERT_TRUE(client.Call(201160, client.Head(32), false).ok);
-    // The client never answers its turn; the table decides for chair 0.
+    // The client never answers its turn, only reports its clock as the
+    // client does once it has run out; the table decides for chair 0.
     auto actedForChair0 = [&] {
         for (const Note& note : client.notes) {
             if ((note.id == 221082 && Word(note.data, 3) == 0) ||
@@ -143,7 +144,13 @@ TEST(ServerHands, AChairWhoseClockRunsOutIsPlayedForIt) {
         }
         return false;
     };
-    ASSERT_TRUE(Pump({&client}, 10000, actedForChair0));
+    const std::vector<uint8_t> report = Words({301, 1001, 19840327, 0, 0});
+    bool acted = false;
+    for (int round = 0; round < 50 && !acted; ++round) {
+        ASSERT_TRUE(client.Call(229510, report, false).ok);
+        acted = Pump({&client}, 200, actedForChair0);
+    }
+    ASSERT_TRUE(acted);
     const Note* start = client.Find(211040);
     ASSERT_NE(start, nullptr);
     EXPECT_EQ(Word(start->data, 16), 1);  // the turn's seconds
@@ -186,7 +193,6 @@ TEST(ServerHands, AClientComesBackMidHandToTheTableState) {
 
     ScriptedClient back(server.Port(), 1003, 2);
     ScriptedPlayer follower(back);
-    follower.acts = false;
     ASSERT_TRUE(back.Connect());
     Answer rejoined = back.Enter();
     ASSERT_EQ(rejoined.code, 210210u);
@@ -194,9 +200,12 @@ TEST(ServerHands, AClientComesBackMidHandToTheTableState) {
     ASSERT_TRUE(ReadGameTableInfo(rejoined.data.data(), rejoined.data.size(), info));
     EXPECT_NE(info.state.nStatus & 0x100, 0);
     EXPECT_EQ(rejoined.data.size(), kGameTableInfoSize);
-    // The player hands its chair to the server's automatic play and the hand ends.
-    EXPECT_EQ(back.Call(229510, Words({301, 1003, 19840329, 0, 4, 2})).code, 10u);
+    // The chair is the player's own again: it plays the rest of the hand
+    // from the table state, and the server no longer plays it.
+    follower.Resume(info);
     ASSERT_TRUE(PlayHands({&table.players[0], &table.players[1], &follower}, 1, kHandWaitMs));
+    EXPECT_GT(follower.Requests(), 0);
+    EXPECT_EQ(follower.Refusals(), 0);
     for (int32_t c = 0; c < 2; ++c) {
         const Note* cameBack = table.clients[c].Find(229500);
         ASSERT_NE(cameBack, nullptr);
@@ -204,6 +213,48 @@ TEST(ServerHands, AClientComesBackMidHandToTheTableState) {
         EXPECT_EQ(Word(cameBack->data, 5), 2);
     }
     EXPECT_EQ(server.Counters().refused, 0u);
+}
+
+TEST(ServerHands, AutomaticPlayIsToldToTheTableAndTheClientStillPlaysItsTurns) {
+    ServerRunner server(Options());
+    ThreeAtATable table(server);
+    ASSERT_TRUE(table.entered);
+    ScriptedClient& own = table.clients[0];
+    EXPECT_EQ(own.Call(229510, Words({301, 1001, 19840329, 0, 4, 0})).code, 10u);
+    // Every client hears of it, the sender too (its client switches on then).
+    ASSERT_TRUE(Pump({&table.clients[0], &table.clients[1], &table.clients[2]}, 3000, [&] {
+        return std::all_of(std::begin(table.clients), std::end(table.clients),
+                           [](const ScriptedClient& c) { return c.Find(229500) != nullptr; });
+    }));
+    for (const ScriptedClient& client : table.clients) {
+        const Note* told = client.Find(229500);
+        EXPECT_EQ(Word(told->data, 2), 19840329);
+        EXPECT_EQ(Word(told->data, 5), 0);
+    }
+    // Chair 0's turn comes and stays until chair 0 acts: the server does not
+    // answer it in the client's place.
+    ASSERT_TRUE(PlayUntil(
+        table.All(), [&] { return table.players[0].GetPhase() != ScriptedPlayer::Phase::kWaiting; },
+        kHandWaitMs));
+    table.players[0].acts = false;
+    ASSERT_TRUE(PlayUntil(
+        table.All(),
+        [&] {
+            const ScriptedPlayer& p = table.players[0];
+            return p.GetPhase() != ScriptedPlayer::Phase::kWaiting && p.Current() == 0;
+        },
+        kHandWaitMs));
+    const size_t notes = own.notes.size();
+    Pump({&table.clients[0], &table.clients[1], &table.clients[2]}, 500);
+    EXPECT_EQ(own.notes.size(), notes);
+    table.players[0].acts = true;
+    ASSERT_TRUE(PlayHands(table.All(), 1, kHandWaitMs));
+    EXPECT_GT(table.players[0].Requests(), 1);
+    for (const ScriptedPlayer& player : table.players) {
+        EXPECT_EQ(player.Refusals(), 0);
+    }
+    EXPECT_EQ(server.Counters().refused, 0u);
+    EXPECT_NE(server.Log().find("automatic play on table 1 chair 0"), std::string::npos);
 }
 
 TEST(ServerHands, HundredHandsOverLoopbackWithoutARefusedRequest) {
@@ -285,6 +336,13 @@ TEST(ServerHands, HostileRequestsAreRefusedWithTheHandUnchanged) {
         EXPECT_EQ(answer.code, 1010u) << request.id;
     }
     EXPECT_EQ(server.Counters().refused, hostile.size());
+    // Each refusal names where the hand stood; one out of turn says so.
+    const std::string turn = "(play, turn of chair " + std::to_string(current) + "): ";
+    const std::string log = server.Log();
+    EXPECT_NE(log.find(turn + "the table refused the pass: not this chair's turn"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find(turn + "bad throw request"), std::string::npos);
 
     const _tagGAME_TABLE_INFO after = TableData(moverClient);
     EXPECT_EQ(after.state.nStatus, before.state.nStatus);
