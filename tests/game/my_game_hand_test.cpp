@@ -251,6 +251,18 @@ TEST_F(HandTest, TheHintsClickPlaysOnce) {
     EXPECT_EQ(plays(), 0);
 }
 
+// Nothing beats the table: the tip shows while its frames play, then goes,
+// so it is not left over for the next turn or hand.
+TEST_F(HandTest, ThePassTipGoesOnceItsFramesHavePlayed) {
+    Hold("4567");
+    Turn(TableCards("2"));
+    ASSERT_TRUE(Visible(scene->GetPassTip()));
+    engine.Step(100);
+    EXPECT_TRUE(Visible(scene->GetPassTip()));
+    engine.Step(300);
+    EXPECT_FALSE(Visible(scene->GetPassTip()));
+}
+
 // ---- the automatic action's hint ----
 
 TEST_F(HandTest, TheNextHintTakesTheBombStraight) {
@@ -392,18 +404,18 @@ TEST_F(HandTest, TheLeadFallbackRaisesTheWholeLowestRank) {
 // ---- the sort toggle ----
 
 TEST_F(HandTest, TheSortToggleSwitchesBetweenValueAndCountOrders) {
-    Hold("23A4K5553K");
+    Hold("23A4K5553K7777");
     Turn({});
     ASSERT_EQ(scene->GetSortModeValue(), int32_t(SK_SORT_BIG_FIRST));
-    // By count, highest first: the three 5s, the pairs (3s over Ks), then
-    // the singles with the 2 over the A.
+    // By count, highest first: the four before the three, the three before
+    // the pairs (3s over Ks), then the singles with the 2 over the A.
     Command(DP_CMD_SORT_TOGGLE);
     EXPECT_EQ(scene->GetSortModeValue(), 6);
-    EXPECT_EQ(HandFaces(), "55533KK2A4");
+    EXPECT_EQ(HandFaces(), "777755533KK2A4");
     // By value, highest first: the 3 and the 2 above the A.
     Command(DP_CMD_SORT_TOGGLE);
     EXPECT_EQ(scene->GetSortModeValue(), 1);
-    EXPECT_EQ(HandFaces(), "332AKK5554");
+    EXPECT_EQ(HandFaces(), "332AKK77775554");
 }
 
 TEST_F(HandTest, SortedCardsStackFromTheLeftmostPlace) {
