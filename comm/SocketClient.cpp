@@ -23,9 +23,43 @@ constexpr uint32_t kBurstBytes = 256 * 1024;
 // it this long before sleeping saves the wake-up of a sleeping thread, which
 // costs about as much again; the caller is blocked in the request anyway.
 constexpr int64_t kResponseSpinUs = 100;
+// A sending thread keeps the block its requests pack into up to this size.
+constexpr uint32_t kKeptPiecesBytes = 256 * 1024;
 // Shutdown waits at most 3 s in all for requests in flight.
 constexpr int kInFlightWaits = 300;
 constexpr uint32_t kInFlightWaitMs = 10;
+
+// The requests of one thread pack into one block kept from each to the next,
+// rather than a block of their own each; a block a large request grew is
+// given back once the request has left. A request sent from inside another
+// (a subclass's step) packs into a block of its own.
+class PiecesLease {
+public:
+    PiecesLease() : shared_(!inUse_) { inUse_ = true; }
+    ~PiecesLease() {
+        if (!shared_) {
+            return;
+        }
+        inUse_ = false;
+        if (kept_.GetCapacity() > kKeptPiecesBytes) {
+            CBuffer none;
+            kept_.Swap(none);
+        }
+    }
+    PiecesLease(const PiecesLease&) = delete;
+    PiecesLease& operator=(const PiecesLease&) = delete;
+
+    CBuffer& Pieces() { return shared_ ? kept_ : own_; }
+
+private:
+    static thread_local CBuffer kept_;
+    static thread_local bool inUse_;
+    const bool shared_;
+    CBuffer own_;
+};
+
+thread_local CBuffer PiecesLease::kept_;
+thread_local bool PiecesLease::inUse_ = false;
 
 // Tells the processor this thread is waiting for another, between looks.
 inline void CpuRelax() {
@@ -384,6 +418,8 @@ bool CSocketClient::SpinForResponse(const CSocketPeer& peer, int32_t serial) {
         if (plat::PerfCounter() >= until) {
             return false;
         }
+        // On a busy machine the worker may wait for this very processor.
+        std::this_thread::yield();
     }
     return true;
 }
@@ -423,7 +459,8 @@ int CSocketClient::SendPackedRequest(const _tagMSG_CONTEXT* context, const _tagM
         return 0;
     }
 
-    CBuffer pieces;
+    PiecesLease lease;
+    CBuffer& pieces = lease.Pieces();
     if (!PackRequest(*packet, encryptFlagsOverride != 0 ? encryptFlagsOverride : encryptFlags_,
                      compressFlagsOverride != 0 ? compressFlagsOverride : compressFlags_, pieces)) {
         return 0;
