@@ -806,6 +806,10 @@ void CMyGame::OnCommand85() {
 }
 
 void CMyGame::OnTurnChange(int32_t flag) {
+    // A replay shows the table as it was played: no table buttons.
+    if (CGameWinApp* app = GetGameWinApp(); app != nullptr && app->GetReplayMode() != 0) {
+        return;
+    }
     const uint32_t status = Status();
     if (IsLooker()) {
         if ((status & kStatusBlackDig) != 0) {

@@ -397,7 +397,9 @@ std::vector<int32_t> CMyGame::RaisedOwnCards() {
 }
 
 void CMyGame::OnMyTurn() {
-    if (!IsOwnTurn()) {
+    // A replay plays the recorded turns: the own turn offers nothing.
+    CGameWinApp* app = GetGameWinApp();
+    if (!IsOwnTurn() || (app != nullptr && app->GetReplayMode() != 0)) {
         return;
     }
     FlashWindow();
