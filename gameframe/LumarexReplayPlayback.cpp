@@ -237,7 +237,6 @@ void CLumarexReplay::ChooseFile() {
     plat::FileChooserSpec spec;
     spec.title = "打开录像";
     spec.folder = GetModuleFilePath("replays\\");
-    spec.fileName = "Replay Name";
     spec.filterName = "Rep file(*.zorep)";
     spec.pattern = "*.zorep";
     std::string chosen;

@@ -14,8 +14,8 @@ bool ChooseOpenFile(const FileChooserSpec& spec, std::string& gbkPath) {
     }
     const std::string folder = spec.folder.empty() ? std::string() : ResolveNativePath(spec.folder);
     std::string chosen;
-    if (!gtk->ChooseOpenFile(GbkToUtf8(spec.title), folder, GbkToUtf8(spec.fileName),
-                             GbkToUtf8(spec.filterName), spec.pattern, chosen)) {
+    if (!gtk->ChooseOpenFile(GbkToUtf8(spec.title), folder, GbkToUtf8(spec.filterName),
+                             spec.pattern, chosen)) {
         return false;
     }
     gbkPath = Utf8ToGbk(chosen);

@@ -10,7 +10,6 @@ namespace plat {
 struct FileChooserSpec {
     std::string title;
     std::string folder;      // where the chooser starts; empty: its own choice
-    std::string fileName;    // the name it proposes
     std::string filterName;  // the filter's caption
     std::string pattern;     // "*.zorep"; empty: every file
 };

@@ -170,6 +170,7 @@ struct GtkDisplay::Impl {
 
     // The open message, display thread only.
     GtkWidget* message = nullptr;
+    GtkWidget* chooser = nullptr;
 
     ~Impl() = default;
 
@@ -1159,8 +1160,8 @@ void GtkDisplay::ShowMessage(std::string_view gbkTitle, std::string_view gbkText
 }
 
 bool GtkDisplay::ChooseOpenFile(const std::string& title, const std::string& folder,
-                                const std::string& fileName, const std::string& filterName,
-                                const std::string& pattern, std::string& chosen) {
+                                const std::string& filterName, const std::string& pattern,
+                                std::string& chosen) {
     std::mutex lock;
     std::condition_variable closed;
     bool done = false;
@@ -1172,7 +1173,8 @@ bool GtkDisplay::ChooseOpenFile(const std::string& title, const std::string& fol
         bool* done;
         bool* accepted;
         std::string* path;
-    } wait{&lock, &closed, &done, &accepted, &path};
+        Impl* impl;
+    } wait{&lock, &closed, &done, &accepted, &path, impl_.get()};
     impl_->Run([&] {
         GtkWidget* dialog = gtk_file_chooser_dialog_new(
             title.c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel", GTK_RESPONSE_CANCEL,
@@ -1180,9 +1182,6 @@ bool GtkDisplay::ChooseOpenFile(const std::string& title, const std::string& fol
         GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
         if (!folder.empty()) {
             gtk_file_chooser_set_current_folder(chooser, folder.c_str());
-        }
-        if (!fileName.empty()) {
-            gtk_file_chooser_set_current_name(chooser, fileName.c_str());
         }
         if (!pattern.empty()) {
             GtkFileFilter* filter = gtk_file_filter_new();
@@ -1202,6 +1201,9 @@ bool GtkDisplay::ChooseOpenFile(const std::string& title, const std::string& fol
                                      g_free(name);
                                  }
                              }
+                             if (w->impl->chooser == GTK_WIDGET(self)) {
+                                 w->impl->chooser = nullptr;
+                             }
                              gtk_widget_destroy(GTK_WIDGET(self));
                              std::lock_guard<std::mutex> guard(*w->lock);
                              *w->accepted = !file.empty();
@@ -1210,6 +1212,7 @@ bool GtkDisplay::ChooseOpenFile(const std::string& title, const std::string& fol
                              w->closed->notify_all();
                          }),
                          &wait);
+        impl_->chooser = dialog;
         gtk_widget_show_all(dialog);
         gtk_window_present(GTK_WINDOW(dialog));
     });
@@ -1217,6 +1220,17 @@ bool GtkDisplay::ChooseOpenFile(const std::string& title, const std::string& fol
     closed.wait(guard, [&] { return done; });
     chosen = path;
     return accepted;
+}
+
+bool GtkDisplay::CloseFileChooser() {
+    bool closed = false;
+    impl_->Run([&] {
+        if (impl_->chooser != nullptr) {
+            gtk_dialog_response(GTK_DIALOG(impl_->chooser), GTK_RESPONSE_CANCEL);
+            closed = true;
+        }
+    });
+    return closed;
 }
 
 bool GtkDisplay::CloseMessage() {

@@ -63,8 +63,10 @@ public:
     // A modal open-file chooser (UTF-8 texts and paths); true with the
     // chosen file, false when the user cancelled it.
     bool ChooseOpenFile(const std::string& title, const std::string& folder,
-                        const std::string& fileName, const std::string& filterName,
-                        const std::string& pattern, std::string& chosen);
+                        const std::string& filterName, const std::string& pattern,
+                        std::string& chosen);
+    // Cancels a chooser ChooseOpenFile shows, as its button would (tests).
+    bool CloseFileChooser();
     // Waits until everything presented so far is on the screen.
     void Flush();
 

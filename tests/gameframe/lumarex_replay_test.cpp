@@ -540,3 +540,23 @@ TEST_F(ReplayTest, TheBoardIsDrawnFromTheSkinWithItsRowOfControls) {
     std::fwrite(png.data(), 1, png.size(), out);
     std::fclose(out);
 }
+
+TEST_F(ReplayTest, RestingOnAButtonShowsItsTipAndMovingOffHidesIt) {
+    auto* replay = Add<GameProbe>();
+    replay->MoveTo(640, 400);
+    replay->Show();
+    replay->Update();
+    engine.Render();
+    CQoStandButton* open = replay->GetButton(REPLAY_CMD_OPEN);
+    engine.Input().OnMouseMove(int32_t(open->GetX()), int32_t(open->GetY()), 0);
+    engine.InputTicks(8);
+    engine.Render();
+    ASSERT_NE(replay->GetTipPlane(), nullptr);
+    EXPECT_TRUE(replay->GetTipPlane()->IsShown());
+    EXPECT_EQ(replay->GetTipPlane()->GetCanvasWidth(), 6 + 6 * 8);  // "选择录像"
+    engine.Input().OnMouseMove(20, 20, 0);
+    engine.Input().OnMouseMove(24, 20, 0);
+    engine.InputTicks(2);
+    engine.Render();
+    EXPECT_FALSE(replay->GetTipPlane()->IsShown());
+}
