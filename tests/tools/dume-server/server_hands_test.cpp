@@ -257,6 +257,39 @@ TEST(ServerHands, AutomaticPlayIsToldToTheTableAndTheClientStillPlaysItsTurns) {
     EXPECT_NE(server.Log().find("automatic play on table 1 chair 0"), std::string::npos);
 }
 
+TEST(ServerHands, OnlyTheReportOfTheChairWhoseTurnItIsLetsTheServerPlayIt) {
+    ServerOptions options = Options();
+    options.turnSeconds = 1;
+    ServerRunner server(options);
+    ThreeAtATable table(server);
+    ASSERT_TRUE(table.entered);
+    ASSERT_TRUE(PlayUntil(
+        table.All(), [&] { return table.players[0].GetPhase() != ScriptedPlayer::Phase::kWaiting; },
+        kHandWaitMs));
+    table.players[0].acts = false;
+    ASSERT_TRUE(PlayUntil(
+        table.All(), [&] { return table.players[0].Current() == 0; }, kHandWaitMs));
+    std::vector<ScriptedClient*> all = {&table.clients[0], &table.clients[1], &table.clients[2]};
+    ScriptedClient& own = table.clients[0];
+    auto report = [&](ScriptedClient& client) {
+        return client.Call(229510, Words({301, client.UserId(), 19840327, 0, 0}), false).ok;
+    };
+    // Past the turn's limit of two seconds, another chair's report of the
+    // same clock leaves the turn to chair 0.
+    const size_t notes = own.notes.size();
+    for (int round = 0; round < 12; ++round) {
+        ASSERT_TRUE(report(table.clients[1]));
+        Pump(all, 250);
+    }
+    EXPECT_EQ(own.notes.size(), notes);
+    // Its own report lets the server play it.
+    ASSERT_TRUE(report(own));
+    EXPECT_TRUE(Pump(all, 3000, [&] { return own.notes.size() > notes; }));
+    table.players[0].acts = true;
+    ASSERT_TRUE(PlayHands(table.All(), 1, kHandWaitMs));
+    EXPECT_EQ(server.Counters().refused, 0u);
+}
+
 TEST(ServerHands, HundredHandsOverLoopbackWithoutARefusedRequest) {
     ServerRunner server(Options(600000, 11));
     ThreeAtATable table(server);
