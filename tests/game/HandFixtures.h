@@ -148,3 +148,26 @@ inline std::vector<int32_t> RandomGroupedHand(std::mt19937& rng, int32_t size) {
     }
     return hand;
 }
+
+// One round of the random-hand comparisons with the table: `size` cards of a
+// random deck (every other round one rich in groups) for the own hand, and a
+// unit on the table led from the cards no hand holds, of a kind that varies
+// with the round. False when those cards lead no unit of the kind.
+struct RandomRound {
+    std::vector<int32_t> ids;
+    _tagCARDS_UNIT target{};
+};
+inline bool MakeRandomRound(std::mt19937& rng, CGameTable& table, int32_t round, int32_t size,
+                            RandomRound& out) {
+    const std::vector<int32_t> deck =
+        round % 2 == 0 ? RandomHand(rng, 52) : RandomGroupedHand(rng, 40);
+    out.ids.assign(deck.begin(), deck.begin() + size);
+    const std::vector<int32_t> rest(deck.begin() + size, deck.end());
+    const int32_t masks[] = {kDumeCardKinds, kDumeCardKinds & ~kCardSingle,
+                             kCardPairStraight | kCardThreeStraight | kCardStraight,
+                             kCardThree | kCardBomb};
+    out.target = _tagCARDS_UNIT{};
+    int32_t found[64];
+    return table.FindUnitOfTypes(rest.data(), static_cast<int32_t>(rest.size()), found, 64,
+                                 _tagCARDS_UNIT{}, out.target, masks[round % 4], 0) != 0;
+}

@@ -89,21 +89,12 @@ TEST(NextHint, AgreesWithTheTablesAutomaticThrowOverRandomHands) {
         auto rules = MakeDumeTable();
         auto other = MakeDumeTable(bombOption);
         for (int32_t round = 0; round < 300; ++round) {
-            const std::vector<int32_t> deck =
-                round % 2 == 0 ? RandomHand(rng, 52) : RandomGroupedHand(rng, 40);
-            const int32_t size = 4 + round % 17;
-            const std::vector<int32_t> ids(deck.begin(), deck.begin() + size);
-            const std::vector<int32_t> rest(deck.begin() + size, deck.end());
-            // The table unit: a lead of the other cards, of a kind that varies.
-            const int32_t masks[] = {kDumeCardKinds, kDumeCardKinds & ~kCardSingle,
-                                     kCardPairStraight | kCardThreeStraight | kCardStraight,
-                                     kCardThree | kCardBomb};
-            _tagCARDS_UNIT target{};
-            int32_t out[64];
-            if (!other->FindUnitOfTypes(rest.data(), static_cast<int32_t>(rest.size()), out, 64,
-                                        _tagCARDS_UNIT{}, target, masks[round % 4], 0)) {
+            RandomRound r;
+            if (!MakeRandomRound(rng, *other, round, 4 + round % 17, r)) {
                 continue;
             }
+            const std::vector<int32_t>& ids = r.ids;
+            const _tagCARDS_UNIT& target = r.target;
             ServerHand server(ids, bombOption);
             server.PutOnTable(kLeftChair, target);
             const std::vector<int32_t> thrown = server.AutoThrow();
