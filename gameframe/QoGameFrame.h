@@ -133,7 +133,7 @@ public:
     virtual void OnEnterTableLookOn();
     uint32_t GetFrameObjectId() override { return GetId(); }
     // Slides a box in from the bottom-right corner, above the boards before it.
-    virtual void PlaceNoticeBox(PObject* box);
+    void PlaceNoticeBox(PObject* box) override;
 
     // SplitterBarHost.
     void SetSystemAreaVisibleWidth(int32_t width) override { systemAreaVisibleWidth_ = width; }

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <string>
 
+#include "comm/LittleEndian.h"
 #include "engine/BITObject.h"
+#include "gameframe/GameArea.h"
 #include "gameframe/GameCard.h"
 #include "gameframe/GamePlayer.h"
 #include "gameframe/LumarexReplay.h"
@@ -19,13 +21,16 @@
 #include "gameframe/SkTurnRules.h"
 #include "qoFrameNT/FrameText.h"
 #include "qoFrameNT/GameConnect.h"
+#include "qoFrameNT/GameFrameHooks.h"
 #include "qoFrameNT/GameInfo.h"
 #include "qoFrameNT/GameNotify.h"
 #include "qoFrameNT/GameRecords.h"
 #include "qoFrameNT/GameWinApp.h"
 #include "qoFrameNT/MainWindowCues.h"
+#include "widgets/QoAskKanPaiDlg.h"
 #include "widgets/QoDigit.h"
 #include "widgets/QoStandButton.h"
+#include "widgets/WidgetSupport.h"
 
 using namespace Lumarex;
 
@@ -43,6 +48,7 @@ constexpr int32_t kPlayOnce = 1;
 constexpr int32_t kStartLineColour = 8421504;
 constexpr int32_t kOfflineLineColour = 4953725;
 constexpr int32_t kCardViewLineColour = 2906200;
+constexpr double kCardViewBoxDepth = 90000;
 constexpr uint32_t kOtherNameColourProperty = 50014;
 
 CSKGameConnect* ConnectionOf(CSKGameWinApp* app) {
@@ -552,7 +558,34 @@ void CSKMainGame::AskCardView() {
                          NameOf(*app, app->GetUserIDByChair(app->GetChairNO()))));
 }
 
-void CSKMainGame::OnCardViewRequest(const uint8_t* /*data*/, size_t /*length*/) {}
+void CSKMainGame::OnCardViewRequest(const uint8_t* data, size_t length) {
+    CSKGameWinApp* app = GetApp();
+    if (app == nullptr || data == nullptr || length < 4) {
+        return;
+    }
+    const int32_t askingUserId = ReadI32Le(data);
+    const _tagUSER_DATA* user = app->FindUserRecord(askingUserId);
+    // Only a looker at this table asks to see cards, and only a looker may
+    // be answered: a request naming anyone else asks nothing.
+    GameFrameHooks* frame = app->GetGameFrame();
+    if (user == nullptr || app->IsLookerUser(askingUserId) == 0 || frame == nullptr) {
+        return;
+    }
+    auto* box = new CQoAskKanPaiDlg();
+    AddObject(box);
+    if (!box->IsAttached()) {
+        delete box;
+        return;
+    }
+    box->Ask(user->userName(), GetCharacterImagePath(user->characterId(), 1),
+             MakeGameEvent(GetId(), SK_EVT_CARD_VIEW_ANSWER, uintptr_t(uint32_t(askingUserId)), 1),
+             MakeGameEvent(GetId(), SK_EVT_CARD_VIEW_ANSWER, uintptr_t(uint32_t(askingUserId)), 0));
+    box->EnableDrag(true);
+    PlaceZ(*box, kCardViewBoxDepth);
+    box->Update();
+    PlaySound("SndHi", kPlayOnce, nullptr);
+    frame->PlaceNoticeBox(box);
+}
 
 void CSKMainGame::OnCardViewAnswer(int32_t askingUserId, int32_t allow) {
     CSKGameWinApp* app = GetApp();

@@ -12,6 +12,10 @@
 
 #include "engine/GameEvent.h"
 
+namespace Lumarex {
+class PObject;
+}
+
 struct _tagUSER_DATA;
 
 class GameFrameHooks {
@@ -69,6 +73,9 @@ public:
                                const std::string& /*cancelPicture*/) {}
     // The close rules' boards.
     virtual void ShowQuitBoard() {}
+    // Slides a box the table screen made (a player's request) in from the
+    // screen's corner.
+    virtual void PlaceNoticeBox(Lumarex::PObject* /*box*/) {}
     virtual void ShowForceQuitDialog() {}
     // The engine object that receives the frame's events (80000090 leaves).
     virtual uint32_t GetFrameObjectId() { return 0; }

@@ -12,6 +12,7 @@
 #include "qoFrameNT/GameCommThread.h"
 #include "qoFrameNT/GameFrameWnd.h"
 #include "qoFrameNT/LobbyChannel.h"
+#include "widgets/QoTimerDlg.h"
 
 namespace {
 
@@ -54,6 +55,16 @@ CGameWinApp::CGameWinApp(const char* gameCode, int32_t defaultPort, int32_t majo
       defaultPort_(defaultPort),
       gameCode_(gameCode != nullptr ? gameCode : "") {
     g_application = this;
+    // The notice boxes' title and pages come from whichever application runs.
+    Lumarex::SetNoticeBoxHost({[] {
+                                   CGameWinApp* app = GetGameWinApp();
+                                   return app != nullptr ? app->GetGameName() : std::string();
+                               },
+                               [](const std::string& url, int32_t sign) {
+                                   if (CGameWinApp* app = GetGameWinApp()) {
+                                       app->OpenWebPage(url, sign != 0);
+                                   }
+                               }});
     matchClient_ = plat::IniGetInt("Test", "IsMatch", 0, GetGameIniFile());
     skinIni_ = GetSkinDir();
     for (size_t i = 0; i < 7; ++i) {

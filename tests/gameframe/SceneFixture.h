@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "TableScreenFixture.h"
+#include "engine/FontGlyphSource.h"
 #include "engine/ObjectModule.h"
 #include "gameframe/GameCard.h"
 #include "gameframe/GamePlayer.h"
@@ -76,7 +77,11 @@ public:
     }
     void OnCardViewPermission(const CardViewPermission& permission) override {
         reports.push_back("permission " + std::to_string(permission.chair));
+        if (showsPermission) {
+            CSKMainGame::OnCardViewPermission(permission);
+        }
     }
+    bool showsPermission = false;  // the scene's own handling after the note
     void OnGameMessage(const GameMessageView& message) override {
         reports.push_back("message " + std::to_string(message.head.nCode));
     }
@@ -177,8 +182,11 @@ private:
 
 class SceneTest : public testing::Test {
 protected:
-    explicit SceneTest(uint32_t configs = 0, int32_t width = 1000, int32_t height = 640)
-        : engine(width, height) {
+    // realFonts: text in the program's fonts, for a picture of the real look.
+    explicit SceneTest(uint32_t configs = 0, int32_t width = 1000, int32_t height = 640,
+                       bool realFonts = false)
+        : engine(width, height,
+                 realFonts ? std::make_unique<FontGlyphSource>() : std::unique_ptr<GlyphSource>()) {
         plat::EnsureMessageQueue();
         EXPECT_TRUE(app.ParseHallCommandLine(fixture::CommandLine()));
         auto data = fixture::DefaultStartData();

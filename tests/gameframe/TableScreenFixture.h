@@ -61,6 +61,13 @@ public:
         return "Character" + std::to_string(characterId) + "Type" + std::to_string(type);
     }
     bool namesPictures = true;
+    // Shows the box where it stands and keeps it.
+    void PlaceNoticeBox(PObject* box) override {
+        placed.push_back(box->GetId());
+        box->Show();
+        box->Update();
+    }
+    std::vector<uint32_t> placed;
     int OnEvent(GameEvent* event) override {
         heard.push_back({event->code, event->data});
         return 1;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -123,6 +124,43 @@ protected:
                     p[1] = uint8_t(colour >> 8);
                     p[2] = uint8_t(colour);
                     p[3] = clear ? 0 : 255;
+                }
+            }
+        }
+        std::vector<uint8_t> pps = EncodePpsImage(r, nullptr, PPS_TYPE_BEST_OF);
+        FreeImageRecordData(r);
+        auto block = std::make_unique<uint8_t[]>(pps.size());
+        std::memcpy(block.get(), pps.data(), pps.size());
+        engine.Resources().AddMemory((name + ".pps").c_str(), std::move(block),
+                                     uint32_t(pps.size()));
+    }
+    // A picture of `frames` frames whose pixels `paint` gives as 0xAABBGGRR
+    // (alpha in the top byte) for (frame, x, y), with a delay per frame when
+    // `delayMs` is above 0.
+    void AddPainted(const std::string& name, int32_t width, int32_t height, int32_t frames,
+                    const std::function<uint32_t(int32_t, int32_t, int32_t)>& paint,
+                    uint32_t delayMs = 0) {
+        ImageRecord r;
+        r.width = uint16_t(width);
+        r.height = uint16_t(height);
+        r.frameCount = uint16_t(frames);
+        r.flags = IMAGE_FLAG_ALPHA;
+        r.pixelBytes = uint32_t(width * height * 4 * frames);
+        r.pixels = new uint8_t[r.pixelBytes];
+        if (delayMs > 0) {
+            r.flags |= IMAGE_FLAG_DELAYS;
+            r.frameDelays = new uint32_t[size_t(frames)];
+            std::fill(r.frameDelays, r.frameDelays + frames, delayMs);
+        }
+        uint8_t* p = r.pixels;
+        for (int32_t f = 0; f < frames; ++f) {
+            for (int32_t y = 0; y < height; ++y) {
+                for (int32_t x = 0; x < width; ++x, p += 4) {
+                    const uint32_t c = paint(f, x, y);
+                    p[0] = uint8_t(c >> 16);
+                    p[1] = uint8_t(c >> 8);
+                    p[2] = uint8_t(c);
+                    p[3] = uint8_t(c >> 24);
                 }
             }
         }

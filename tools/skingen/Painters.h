@@ -46,6 +46,16 @@ Frames PaintDialogSkin(const PictureSpec& spec);  // frame 0 nine-region skin, 1
 inline constexpr int kDialogTitleBand = 30;
 inline constexpr int kDialogEdge = 6;
 Frames PaintNameplate(const PictureSpec& spec);  // the player's board
+
+// The notice and ask boxes.
+// Frame 0 the border around a clear hole, 1 the parchment; colour: 0 the
+// titled information box, 1 the slim notice box.
+Frames PaintNoticeTemplate(const PictureSpec& spec);
+inline constexpr int kNoticeTitleBand = 30;
+inline constexpr int kNoticeSlimBand = 12;
+inline constexpr int kNoticeEdge = 6;
+Frames PaintHeadPlate(const PictureSpec& spec);    // behind a player's head picture
+Frames PaintCloseButton(const PictureSpec& spec);  // 4 frames, round with a cross
 // The hand-result box; text "title|heading@x|..." (headings centred at x).
 Frames PaintResultBox(const PictureSpec& spec);
 Frames PaintLightBoard(const PictureSpec& spec);  // a parchment board, optional title

@@ -67,7 +67,7 @@ const P kFrameRows[] = {
     {F, "bit_SystemBar", PaintPanel, 260, 600, 1, "", 0x173C24},
 };
 
-// Widgets: scroll bars, notice and ask boxes, the safe box.
+// Widgets: scroll bars, the safe box.
 const P kWidgetRows[] = {
     {C, "ScrollBar_VertBack", PaintScrollTrack, 14, 100, 1, "", 0},
     {C, "ScrollBar_VertBtn", PaintScrollThumb, 14, 40, 3, "", 0},
@@ -79,20 +79,24 @@ const P kWidgetRows[] = {
     {C, "ScrollBar_HorzPattern", PaintScrollGrip, 10, 10, 1, "", 1},
     {C, "ScrollBar_HorzLeftBtn", PaintArrowButton, 14, 14, 4, "", 2},
     {C, "ScrollBar_HorzRightBtn", PaintArrowButton, 14, 14, 4, "", 3},
-    {C, "系统信息框模板", PaintDialogSkin, 240, 150, 2},
-    {C, "系统通知框模板", PaintDialogSkin, 240, 150, 2},
-    {C, "系统信息框_确定", PaintButton, 80, 30, 4, "确定", kGreen},
-    {C, "系统信息框_取消", PaintButton, 80, 30, 4, "取消", kSlate},
-    {C, "系统信息框_关闭", PaintButton, 24, 24, 4, "×", kRed},
-    {C, "系统通知框_按钮", PaintBlankButton, 80, 30, 4, "", kGreen},
-    {C, "系统通知框_头像背景", PaintIcon, 64, 64, 1, "", 0x2D6A43},
-    {C, "同意", PaintButton, 80, 30, 4, "同意", kGreen},
-    {C, "拒绝", PaintButton, 80, 30, 4, "拒绝", kRed},
     {C, "查看成绩", PaintButton, 96, 32, 4, "查看成绩", kBlue},
     {C, "退出", PaintButton, 96, 32, 4, "退出", kSlate},
     {C, "保险箱广告", PaintBanner, 340, 60, 1, "保 险 箱", 0x2D6A43},
     {C, "保险箱框线", PaintDivider, 330, 4, 1},
     {C, "保险箱按钮", PaintBlankButton, 100, 30, 4, "", kOrange},
+};
+
+// The notice and ask boxes: templates, buttons, the head picture's plate.
+const P kNoticeBoxRows[] = {
+    {C, "系统信息框模板", PaintNoticeTemplate, 240, 150, 2, "", 0},
+    {C, "系统通知框模板", PaintNoticeTemplate, 240, 150, 2, "", 1},
+    {C, "系统信息框_确定", PaintButton, 80, 30, 4, "确定", kGreen},
+    {C, "系统信息框_取消", PaintButton, 80, 30, 4, "取消", kSlate},
+    {C, "系统信息框_关闭", PaintCloseButton, 20, 20, 4},
+    {C, "系统通知框_按钮", PaintBlankButton, 80, 30, 4, "", kGreen},
+    {C, "系统通知框_头像背景", PaintHeadPlate, 42, 42, 1},
+    {C, "同意", PaintButton, 76, 28, 4, "同意", kGreen},
+    {C, "拒绝", PaintButton, 76, 28, 4, "拒绝", kRed},
 };
 
 // The frame's boards, the user card, the match screens and the replay player.
@@ -382,7 +386,8 @@ std::vector<PictureSpec> BuildPictureTable() {
           std::vector<P>(std::begin(kSystemAreaRows), std::end(kSystemAreaRows)),
           std::vector<P>(std::begin(kChatRows), std::end(kChatRows)),
           std::vector<P>(std::begin(kSeatBoardRows), std::end(kSeatBoardRows)),
-          std::vector<P>(std::begin(kReplayRows), std::end(kReplayRows))}) {
+          std::vector<P>(std::begin(kReplayRows), std::end(kReplayRows)),
+          std::vector<P>(std::begin(kNoticeBoxRows), std::end(kNoticeBoxRows))}) {
         rows.insert(rows.end(), group.begin(), group.end());
     }
     // Face names are built from their codes; the strings live as long as
