@@ -1,8 +1,9 @@
-// The notice board the frame opens for the application: the dialog skin, a
-// title, a wrapped text with an optional face picture at its left, one or
-// two buttons and an optional countdown. When the countdown runs out the
-// board answers OK, or Cancel with style bit 0x4; a link board's OK also
-// opens its page. It answers once and deletes itself.
+// The force-quit request's board until the question box with its input
+// field exists: the dialog skin, a title, a wrapped text with an optional
+// face picture at its left, one or two buttons and an optional countdown.
+// When the countdown runs out the board answers OK, or Cancel with style
+// bit 0x4; a link board's OK also opens its page. It answers once and
+// deletes itself.
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 #include "comm/LittleEndian.h"
 #include "comm/TextHelpers.h"
 #include "gameframe/FrameBoard.h"
+#include "gameframe/GameArea.h"
 #include "gameframe/QoGameFrame.h"
 #include "platform/Clock.h"
 #include "qoFrameNT/FrameText.h"
@@ -16,7 +17,9 @@
 #include "qoFrameNT/GameRecords.h"
 #include "qoFrameNT/GameWinApp.h"
 #include "qoFrameNT/LobbyRecords.h"
+#include "widgets/QoAskExitDlg.h"
 #include "widgets/QoStandButton.h"
+#include "widgets/QoTimerDlg.h"
 #include "widgets/WidgetSupport.h"
 
 namespace Lumarex {
@@ -32,11 +35,7 @@ constexpr uint32_t kForceQuitWaitMs = 30000;
 constexpr size_t kAskExitTextOffset = 20;
 constexpr uint32_t kBoardPartLink = 0x1BC0EB;
 constexpr char kSystemBoardPicture[] = "bit_systemboard";
-
-std::string GameName() {
-    CGameWinApp* app = GetGameWinApp();
-    return app != nullptr ? app->GetGameName() : std::string();
-}
+constexpr int32_t kAskExitSeconds = 30;
 
 }  // namespace
 
@@ -52,19 +51,20 @@ void CQoGameFrame::PlaySoundOnce(const std::string& name) {
 
 namespace {
 
-// Adds the board, builds it, then centres it on the screen above the boards
-// before it.
-CFrameBoard* OpenCentredBoard(CQoGameFrame& frame, const std::string& text, const GameEvent& ok,
+// Adds the notice box, builds it (titled with the game's name), then centres
+// it on the screen above the boards before it.
+CQoTimerDlg* OpenCentredBoard(CQoGameFrame& frame, const std::string& text, const GameEvent& ok,
                               const GameEvent& cancel, int32_t seconds, uint32_t style,
                               const std::string& face, int32_t serial) {
-    auto* board = new CFrameBoard();
+    auto* board = new CQoTimerDlg();
     frame.AddObject(board);
     if (!board->IsAttached()) {
         delete board;
         return nullptr;
     }
-    board->ShowBoard(GameName(), text, ok, cancel, seconds, style, face);
+    board->Show(text, &ok, &cancel, seconds, style, face, nullptr, nullptr);
     board->Show();
+    board->EnableDrag(true);
     board->MoveTo(frame.GetScreenWidth() / 2.0, frame.GetScreenHeight() / 2.0);
     PlaceZ(*board, kCentredBoardDepth + 2.0 * serial);
     board->Update();
@@ -90,7 +90,7 @@ void CQoGameFrame::ShowExitBoard(const std::string& text, int32_t seconds, uint3
 void CQoGameFrame::ShowLinkBoard(const std::string& text, const std::string& url, int32_t sign,
                                  int32_t seconds, uint32_t style, const std::string& face,
                                  const std::string&, const std::string&) {
-    CFrameBoard* board = OpenCentredBoard(*this, text, MakeGameEvent(GetId(), kFrameCmdLeave),
+    CQoTimerDlg* board = OpenCentredBoard(*this, text, MakeGameEvent(GetId(), kFrameCmdLeave),
                                           MakeGameEvent(GetId(), kFrameCmdCloseWindow), seconds,
                                           style, face, NextBoardSerial());
     if (board != nullptr) {
@@ -314,16 +314,17 @@ void CQoGameFrame::OnAskExit(const uint8_t* request, size_t length) {
         const auto* text = reinterpret_cast<const char*>(request + kAskExitTextOffset);
         reason.assign(text, strnlen(text, length - kAskExitTextOffset));
     }
-    auto* box = new CFrameBoard();
+    auto* box = new CQoAskExitDlg();
     AddObject(box);
     if (!box->IsAttached()) {
         delete box;
         return;
     }
-    box->ShowBoard(std::string(), user->userName() + " 请求退出!\r\n" + reason,
-                   MakeGameEvent(GetId(), kFrameCmdAnswerLeave, uintptr_t(userId), 1),
-                   MakeGameEvent(GetId(), kFrameCmdAnswerLeave, uintptr_t(userId), 0), 30, 0x15,
-                   "");
+    box->Ask(user->userName(), reason, GetCharacterImagePath(user->characterId(), 1),
+             MakeGameEvent(GetId(), kFrameCmdAnswerLeave, uintptr_t(uint32_t(userId)), 1),
+             MakeGameEvent(GetId(), kFrameCmdAnswerLeave, uintptr_t(uint32_t(userId)), 0),
+             kAskExitSeconds);
+    box->EnableDrag(true);
     PlaceZ(*box, kRequestBoxDepth);
     PlaySound("SndHi", 1, nullptr);
     PlaceNoticeBox(box);

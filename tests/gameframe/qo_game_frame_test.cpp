@@ -15,7 +15,9 @@
 #include "qoFrameNT/GameRecords.h"
 #include "support/FakeFrameHost.h"
 #include "support/HostedEngine.h"
+#include "widgets/QoAskKanPaiDlg.h"
 #include "widgets/QoStandButton.h"
+#include "widgets/QoTimerDlg.h"
 #include "widgets/WidgetSupport.h"
 
 using namespace Lumarex;
@@ -67,10 +69,10 @@ protected:
         engine.Render();
     }
     // The frame's boards, newest last.
-    std::vector<CFrameBoard*> Boards() {
-        std::vector<CFrameBoard*> boards;
+    std::vector<CQoTimerDlg*> Boards() {
+        std::vector<CQoTimerDlg*> boards;
         for (uint32_t id = 1; id < 4000; ++id) {
-            if (auto* b = dynamic_cast<CFrameBoard*>(engine.Objects().GetObject(id))) {
+            if (auto* b = dynamic_cast<CQoTimerDlg*>(engine.Objects().GetObject(id))) {
                 boards.push_back(b);
             }
         }
@@ -245,7 +247,7 @@ TEST_F(FrameTest, BoardsOpenCentredAboveTheOnesBeforeThem) {
     frame->ShowConfirmBoard("第一", MakeGameEvent(target->GetId(), 11), GameEvent(), 0, 0, "");
     frame->ShowConfirmBoard("第二", MakeGameEvent(target->GetId(), 12),
                             MakeGameEvent(target->GetId(), 13), 0, kBoardTwoButtons, "");
-    std::vector<CFrameBoard*> boards = Boards();
+    std::vector<CQoTimerDlg*> boards = Boards();
     ASSERT_EQ(boards.size(), 2u);
     EXPECT_EQ(boards[0]->GetZ(), 90002 + 2 * 1);
     EXPECT_EQ(boards[1]->GetZ(), 90002 + 2 * 2);
@@ -256,7 +258,7 @@ TEST_F(FrameTest, BoardsOpenCentredAboveTheOnesBeforeThem) {
     EXPECT_EQ(frame->GetIntProperty(kPropBoardSerial), 3);
 
     // The newer board's Cancel answers once; the board goes.
-    CQoSimpleButton* cancel = boards[1]->GetCancelButton();
+    CQoStandButton* cancel = boards[1]->GetCancelButton();
     Click(cancel->GetX(), cancel->GetY());
     engine.Render();
     EXPECT_EQ(target->codes, (std::vector<uint32_t>{13}));
@@ -287,9 +289,9 @@ INSTANTIATE_TEST_SUITE_P(Styles, BoardTimeoutTest,
 TEST_F(FrameTest, SlidBoxesComeUpFromTheCornerAndFlashAWindowWithoutFocus) {
     Open(1280);
     host_->focused = false;
-    auto* box = new CFrameBoard();
+    auto* box = new CQoAskKanPaiDlg();
     frame->AddObject(box);
-    box->ShowBoard("", "请求退出", GameEvent(), GameEvent(), 0, 0, "");
+    box->Ask("某人", "", GameEvent(), GameEvent());
     frame->PlaceNoticeBox(box);
     EXPECT_EQ(box->GetZ(), 90010 + 10 * 1);
     EXPECT_EQ(box->GetTop(), 720);
