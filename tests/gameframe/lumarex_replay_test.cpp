@@ -560,3 +560,58 @@ TEST_F(ReplayTest, RestingOnAButtonShowsItsTipAndMovingOffHidesIt) {
     engine.Render();
     EXPECT_FALSE(replay->GetTipPlane()->IsShown());
 }
+
+// ---- match replays ----
+
+TEST_F(ReplayTest, AMatchReplayRecordsTheMatchTableAndItsPlayers) {
+    app.match = 1;
+    app.MatchTableHead().SetI32(12, 3);
+    app.MatchTableHead().SetI32(140, 0);  // no upload
+    app.MatchTableHead().SetText(144, 16, "定局淘汰");
+    app.MatchPlayer(2).SetText(20, kUserNameWidth, "选手三");
+    app.MatchPlayer(2).SetI32(96, 7);
+    auto* replay = Add<MatchProbe>();
+    replay->BeginRecord();
+    replay->RecordTable();
+    EXPECT_EQ(replay->Data().GetSize(), 172 + 252 + 3 * 180);
+    EXPECT_EQ(replay->GetFirstEventOffset(), 172 + 252 + 540);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(replay->GetTableRecord()) + 44),
+              "定局淘汰");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(replay->GetPlayerRecord(2)) + 20),
+              "选手三");
+    EXPECT_EQ(Word(replay->GetPlayerRecord(2), 68), 7);
+}
+
+TEST_F(ReplayTest, AMatchReplayPutsItsTableAndPlayersBackAndSeatsThem) {
+    app.match = 1;
+    _tagMATCH_TABLE_HEAD head;
+    head.SetI32(0, 55);  // room
+    head.SetI32(4, 9);   // match
+    head.SetI32(8, 4);   // table
+    head.SetI32(12, 3);
+    const auto t = replay::BuildMatchTableRecord(head);
+    std::string records(t.begin(), t.end());
+    for (int32_t i = 0; i < 3; ++i) {
+        _tagMATCH_USER user;
+        user.SetI32(0, 800 + i);
+        user.SetText(20, kUserNameWidth, "M" + std::to_string(i));
+        const auto p = replay::BuildMatchPlayerRecord(user);
+        records.append(p.begin(), p.end());
+    }
+    replay::HeaderFields fields = Fields();
+    fields.userId = 801;
+    fields.chair = 1;
+    const std::string file = replay::BuildReplayFile(replay::kMatchLayout, fields, records,
+                                                     {{0, 211040, "a"}, {5, 211160, "b"}});
+    auto* replay = Add<MatchProbe>();
+    ASSERT_EQ(Load(*replay, file), 1);
+    EXPECT_EQ(app.MatchTableHead().matchId(), 9);
+    EXPECT_EQ(app.MatchTableHead().tableNo(), 4);
+    EXPECT_EQ(app.MatchPlayer(2).userName(), "M2");
+    EXPECT_EQ(app.PlayerRecord(2).userId(), 802);
+    EXPECT_EQ(app.PlayerRecord(2).userName(), "M2");
+    EXPECT_EQ(app.GetUserID(), 801);
+    replay->Reset();
+    replay->StepForward();
+    EXPECT_EQ(HeardData(), (std::vector<std::string>{"a", "b"}));
+}
