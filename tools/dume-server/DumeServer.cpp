@@ -178,6 +178,7 @@ void DumeServer::OnEnter(RequestContext& context, uint32_t now) {
         settings.seed = options_.seed + static_cast<uint32_t>(enter.tableNo) * 7919u;
         settings.botWaitMs = options_.botWaitMs;
         settings.turnSeconds = options_.turnSeconds;
+        settings.botThinkMs = options_.botThinkMs;
         table = std::make_unique<ServerTable>(settings, *this, now);
     }
     table->Enter(context, enter, now);

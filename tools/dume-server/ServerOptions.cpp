@@ -3,7 +3,8 @@
 #include <charconv>
 
 const char kServerUsage[] =
-    "usage: dume-server [--settings FILE] [--port P] [--seed N] [--bot-wait-ms T]\n"
+    "usage: dume-server [--settings FILE] [--port P] [--seed N] [--bot-wait-ms T] [--bot-think-ms "
+    "T]\n"
     "                   [--turn-seconds S] [--log FILE]\n";
 
 namespace {
@@ -41,6 +42,8 @@ bool ParseServerOptions(const std::vector<std::string>& args, ServerOptions& opt
             ok = ParseNumber(value, options.seed, 0, UINT32_MAX);
         } else if (name == "--bot-wait-ms") {
             ok = ParseNumber(value, options.botWaitMs, 0, 3600000);
+        } else if (name == "--bot-think-ms") {
+            ok = ParseNumber(value, options.botThinkMs, 0, 60000);
         } else if (name == "--turn-seconds") {
             ok = ParseNumber(value, options.turnSeconds, 1, 999);
         } else if (name == "--log") {

@@ -13,6 +13,7 @@ struct ServerOptions {
     uint32_t seed = 1;           // of the deals
     uint32_t botWaitMs = 10000;  // how long a chair stays empty before a bot takes it
     int32_t turnSeconds = 20;    // seconds of a turn
+    uint32_t botThinkMs = 0;     // a bot's pause before each move; 0 moves at once
     std::string logPath;         // empty: standard output
     // The version the server answers the version check with: the program's
     // own, so the client built beside it is let in.

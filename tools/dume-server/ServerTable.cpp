@@ -386,7 +386,8 @@ void ServerTable::Flush() {
                 }
             }
         }
-        if (!room_->Step()) {
+        // With a pause the bots move from Tick, one move at a time.
+        if (settings_.botThinkMs > 0 || !room_->Step()) {
             break;
         }
     }
@@ -438,6 +439,11 @@ void ServerTable::Tick(uint32_t now) {
         if (room_->Table().IsTableStuck() && room_->CheckTimeout()) {
             Flush();
         }
+        if (settings_.botThinkMs > 0 && HandRunning() &&
+            now - lastMoveAt_ >= settings_.botThinkMs && room_->Step()) {
+            lastMoveAt_ = now;
+            Flush();
+        }
         return;
     }
     if (!HasClients()) {
@@ -452,12 +458,14 @@ void ServerTable::Tick(uint32_t now) {
             SeatBot(c);
         }
     }
+    lastMoveAt_ = now;  // the bots pause after the deal too
     StartHandIfReady();
 }
 
 // ---------------------------------------------------------------- requests
 
 void ServerTable::OnRequest(RequestContext& context, uint32_t now) {
+    lastMoveAt_ = now;
     const uint32_t id = context.request.head.id;
     const bool looker = context.link.looker;
     switch (id) {

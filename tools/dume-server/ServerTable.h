@@ -23,6 +23,9 @@ struct TableSettings {
     uint32_t seed = 1;
     uint32_t botWaitMs = 10000;
     int32_t turnSeconds = 20;
+    // A bot's pause before each move, counted from the table's last move, so
+    // a person at the table can follow each chair; 0 plays the bots at once.
+    uint32_t botThinkMs = 0;
     // Option word A of the room (2 silver, 3 bombs), which every answer to
     // 201130 carries: the client takes it over whatever the code.
     int32_t optionWordA = 0x4 | 0x8;
@@ -109,5 +112,6 @@ private:
     std::vector<ClientLink*> lookers_;
     int32_t handsPlayed_ = 0;
     bool flushing_ = false;
-    bool handOpen_ = false;  // a hand was started and its end not yet handled
+    bool handOpen_ = false;    // a hand was started and its end not yet handled
+    uint32_t lastMoveAt_ = 0;  // the last request or bot move, for the bots' pause
 };

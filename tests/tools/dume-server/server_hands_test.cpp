@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 
 #include "table/ResultBlock.h"
@@ -121,6 +122,34 @@ TEST(ServerHands, OneClientPlaysWithTwoBots) {
     EXPECT_EQ(player.Refusals(), 0);
     EXPECT_EQ(server.Counters().refused, 0u);
     EXPECT_NE(server.Log().find("bot table 1 chair 0"), std::string::npos);
+}
+
+TEST(ServerHands, BotsPauseBeforeEachMoveWhenTold) {
+    ServerOptions options = Options(50);
+    options.botThinkMs = 50;
+    ServerRunner server(options);
+    ScriptedClient client(server.Port(), 1001, 1);
+    ScriptedPlayer player(client);
+    ASSERT_TRUE(client.Connect());
+    ASSERT_EQ(client.Enter().code, 210200u);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(PlayHands({&player}, 1, kHandWaitMs));
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    // Each bot throw waited its pause after the move before it; passes
+    // paused too, so this is a lower bound whatever the machine's load.
+    int32_t botThrows = 0;
+    for (const Note& note : client.notes) {
+        _tagCARDS_THROW thrown;
+        if (note.id == 221170 && ReadCardsThrow(note.data.data(), note.data.size(), thrown) &&
+            thrown.nChairNo != 1) {
+            ++botThrows;
+        }
+    }
+    EXPECT_GT(botThrows, 0);
+    EXPECT_GE(elapsed, std::chrono::milliseconds(50) * botThrows);
+    EXPECT_EQ(player.Refusals(), 0);
+    EXPECT_EQ(server.Counters().refused, 0u);
+    EXPECT_EQ(server.Counters().hands, 1u);
 }
 
 TEST(ServerHands, AChairWhoseClockRunsOutIsPlayedForIt) {

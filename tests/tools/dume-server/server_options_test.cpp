@@ -5,15 +5,16 @@
 TEST(ServerOptions, ParsesEveryOption) {
     ServerOptions options;
     std::string error;
-    ASSERT_TRUE(
-        ParseServerOptions({"--settings", "a.ini", "--port", "0", "--seed", "42", "--bot-wait-ms",
-                            "250", "--turn-seconds", "7", "--log", "server.log"},
-                           options, error))
+    ASSERT_TRUE(ParseServerOptions(
+        {"--settings", "a.ini", "--port", "0", "--seed", "42", "--bot-wait-ms", "250",
+         "--bot-think-ms", "900", "--turn-seconds", "7", "--log", "server.log"},
+        options, error))
         << error;
     EXPECT_EQ(options.settingsPath, "a.ini");
     EXPECT_EQ(options.port, 0);
     EXPECT_EQ(options.seed, 42u);
     EXPECT_EQ(options.botWaitMs, 250u);
+    EXPECT_EQ(options.botThinkMs, 900u);
     EXPECT_EQ(options.turnSeconds, 7);
     EXPECT_EQ(options.logPath, "server.log");
 }
@@ -33,6 +34,7 @@ TEST(ServerOptions, RefusesBadArguments) {
         {"--port", "-1"},
         {"--seed", "x"},
         {"--bot-wait-ms", "1e3"},
+        {"--bot-think-ms", "60001"},
         {"--turn-seconds", "0"},
         {"--turn-seconds", "1000"},
         {"--log", ""},
