@@ -333,6 +333,25 @@ int WaitAnyReadable(const SocketHandle* sockets, size_t count, uint32_t timeoutM
     }
 }
 
+namespace {
+
+// A send that would block waits for room, at most the stall time; false
+// (with the reason as the last error) when it timed out or was cancelled.
+bool WaitUntilWritable(SocketHandle socket, uint32_t stallTimeoutMs, const WakeSignal* cancel) {
+    const uint32_t ready = WaitSocket(socket, kWritable, stallTimeoutMs, cancel);
+    if (ready == 0) {
+        Fail(kSocketTimedOut);
+        return false;
+    }
+    if (ready & kWoken) {
+        Fail(kSocketCancelled);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 size_t SendAll(SocketHandle socket, const void* data, size_t size, uint32_t stallTimeoutMs,
                const WakeSignal* cancel) {
     const auto* bytes = static_cast<const uint8_t*>(data);
@@ -346,13 +365,7 @@ size_t SendAll(SocketHandle socket, const void* data, size_t size, uint32_t stal
         if (sent < 0 && lastError != kSocketWouldBlock) {
             break;
         }
-        uint32_t ready = WaitSocket(socket, kWritable, stallTimeoutMs, cancel);
-        if (ready == 0) {
-            Fail(kSocketTimedOut);
-            break;
-        }
-        if (ready & kWoken) {
-            Fail(kSocketCancelled);
+        if (!WaitUntilWritable(socket, stallTimeoutMs, cancel)) {
             break;
         }
     }
@@ -415,13 +428,7 @@ size_t SendAllGathered(SocketHandle socket, const SendSpan* spans, size_t count,
             Fail(errno);
             break;
         }
-        uint32_t ready = WaitSocket(socket, kWritable, stallTimeoutMs, cancel);
-        if (ready == 0) {
-            Fail(kSocketTimedOut);
-            break;
-        }
-        if (ready & kWoken) {
-            Fail(kSocketCancelled);
+        if (!WaitUntilWritable(socket, stallTimeoutMs, cancel)) {
             break;
         }
     }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,6 +62,14 @@ struct ObjectTree {
 // the name (GBK, as the program's literals are) with the picture class.
 inline uint32_t PictureKey(const char* name) {
     return Lumarex::HashNameRS((std::string(name) + ".imge").c_str());
+}
+
+inline std::vector<uint32_t> PictureKeys(std::initializer_list<const char*> names) {
+    std::vector<uint32_t> keys;
+    for (const char* name : names) {
+        keys.push_back(PictureKey(name));
+    }
+    return keys;
 }
 
 inline bool ParseObjectTree(const std::string& text, ObjectTree& tree) {

@@ -18,16 +18,8 @@
 namespace {
 
 using runtest::ObjectTree;
-using runtest::PictureKey;
+using runtest::PictureKeys;
 using runtest::TreeObject;
-
-std::vector<uint32_t> Keys(std::initializer_list<const char*> names) {
-    std::vector<uint32_t> keys;
-    for (const char* name : names) {
-        keys.push_back(PictureKey(name));
-    }
-    return keys;
-}
 
 size_t CountShowing(const ObjectTree& tree, const std::vector<uint32_t>& pictures) {
     return size_t(std::count_if(tree.objects.begin(), tree.objects.end(), [&](const TreeObject& o) {
@@ -63,8 +55,9 @@ TEST_F(FrameScreenTest, ADealtHandShowsInTheFrameWithThreeSeatBoards) {
     }
     ASSERT_NE(window, 0u);
 
-    const std::vector<uint32_t> startButton = Keys({"放大版_开始按钮", "btn_StartGame"});
-    const std::vector<uint32_t> faces = Keys({"牌正面71x96", "牌正面82x110", "牌正面98x132"});
+    const std::vector<uint32_t> startButton = PictureKeys({"放大版_开始按钮", "btn_StartGame"});
+    const std::vector<uint32_t> faces =
+        PictureKeys({"牌正面71x96", "牌正面82x110", "牌正面98x132"});
     ObjectTree tree;
     int x = 0, y = 0;
     bool dealt = false;

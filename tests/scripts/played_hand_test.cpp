@@ -18,31 +18,23 @@
 namespace {
 
 using runtest::ObjectTree;
-using runtest::PictureKey;
+using runtest::PictureKeys;
 using runtest::TreeObject;
-
-std::vector<uint32_t> Keys(std::initializer_list<const char*> names) {
-    std::vector<uint32_t> keys;
-    for (const char* name : names) {
-        keys.push_back(PictureKey(name));
-    }
-    return keys;
-}
 
 // The skin pictures of the table's buttons (normal and enlarged skins).
 struct Buttons {
-    std::vector<uint32_t> start = Keys({"放大版_开始按钮", "btn_StartGame"});
-    std::vector<uint32_t> giveUp = Keys({"按钮_放弃"});
-    std::vector<uint32_t> bid = Keys({"叫庄3分", "放大版_按钮__3分", "叫庄2分", "放大版_按钮__2分",
-                                      "叫庄1分", "放大版_按钮__1分"});
-    std::vector<uint32_t> noBid = Keys({"不叫庄", "放大版_按钮__不叫"});
-    std::vector<uint32_t> doubling = Keys({"放大版_加倍按钮"});
-    std::vector<uint32_t> noDouble = Keys({"放大版_不加倍按钮"});
-    std::vector<uint32_t> throwCards = Keys({"btnThrow", "放大版_按钮_出牌"});
-    std::vector<uint32_t> pass = Keys({"btnPass", "放大版_按钮__不出"});
-    std::vector<uint32_t> hint = Keys({"btnRemaind", "放大版_按钮__提示", "提示24_49"});
-    std::vector<uint32_t> faces = Keys({"牌正面71x96", "牌正面82x110", "牌正面98x132"});
-    std::vector<uint32_t> result = Keys({"结果框继续游戏", "结果框确定", "结算框关闭"});
+    std::vector<uint32_t> start = PictureKeys({"放大版_开始按钮", "btn_StartGame"});
+    std::vector<uint32_t> giveUp = PictureKeys({"按钮_放弃"});
+    std::vector<uint32_t> bid = PictureKeys({"叫庄3分", "放大版_按钮__3分", "叫庄2分",
+                                             "放大版_按钮__2分", "叫庄1分", "放大版_按钮__1分"});
+    std::vector<uint32_t> noBid = PictureKeys({"不叫庄", "放大版_按钮__不叫"});
+    std::vector<uint32_t> doubling = PictureKeys({"放大版_加倍按钮"});
+    std::vector<uint32_t> noDouble = PictureKeys({"放大版_不加倍按钮"});
+    std::vector<uint32_t> throwCards = PictureKeys({"btnThrow", "放大版_按钮_出牌"});
+    std::vector<uint32_t> pass = PictureKeys({"btnPass", "放大版_按钮__不出"});
+    std::vector<uint32_t> hint = PictureKeys({"btnRemaind", "放大版_按钮__提示", "提示24_49"});
+    std::vector<uint32_t> faces = PictureKeys({"牌正面71x96", "牌正面82x110", "牌正面98x132"});
+    std::vector<uint32_t> result = PictureKeys({"结果框继续游戏", "结果框确定", "结算框关闭"});
 };
 
 bool Usable(const TreeObject* button) {

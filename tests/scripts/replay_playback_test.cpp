@@ -23,16 +23,8 @@
 namespace {
 
 using runtest::ObjectTree;
-using runtest::PictureKey;
+using runtest::PictureKeys;
 using runtest::TreeObject;
-
-std::vector<uint32_t> Keys(std::initializer_list<const char*> names) {
-    std::vector<uint32_t> keys;
-    for (const char* name : names) {
-        keys.push_back(PictureKey(name));
-    }
-    return keys;
-}
 
 // Card faces on the screen between the top seats' row and the own hand:
 // the thrown cards (the side hands lie face down).
@@ -101,9 +93,10 @@ TEST_F(ReplayPlaybackTest, AReplayFileOnTheCommandLinePlaysItsHandOnTheTable) {
     }
     ASSERT_NE(window, 0u);
 
-    const std::vector<uint32_t> play = Keys({"Rep_btnPlay"});
-    const std::vector<uint32_t> pause = Keys({"Rep_btnStop"});
-    const std::vector<uint32_t> faces = Keys({"牌正面71x96", "牌正面82x110", "牌正面98x132"});
+    const std::vector<uint32_t> play = PictureKeys({"Rep_btnPlay"});
+    const std::vector<uint32_t> pause = PictureKeys({"Rep_btnStop"});
+    const std::vector<uint32_t> faces =
+        PictureKeys({"牌正面71x96", "牌正面82x110", "牌正面98x132"});
     ObjectTree tree;
     int x = 0, y = 0;
     bool pressed = false;
