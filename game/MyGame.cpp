@@ -16,6 +16,7 @@
 #include "game/SceneLayout.h"
 #include "gameframe/CardGeometry.h"
 #include "platform/Ini.h"
+#include "qoFrameNT/GameConnect.h"
 #include "qoFrameNT/GameWinApp.h"
 #include "widgets/QoDigit.h"
 #include "widgets/QoStandButton.h"
@@ -78,6 +79,15 @@ int32_t CMyGame::OwnChair() {
 bool CMyGame::IsOwnTurn() {
     CGameInfoEx* info = GetGameInfoEx();
     return !IsLooker() && info != nullptr && info->GetCurrentChair() == OwnChair();
+}
+
+bool CMyGame::ConnectionGone() {
+    CGameWinApp* app = GetGameWinApp();
+    if (app == nullptr || app->GetReplayMode() != 0 || app->GetStandAloneMode() != 0) {
+        return false;
+    }
+    CGameConnect* connect = app->GetGameConnect();
+    return connect != nullptr && connect->IsConnected() == 0;
 }
 
 uint32_t CMyGame::Status() {

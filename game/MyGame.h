@@ -216,6 +216,8 @@ protected:
     bool IsLooker();
     int32_t OwnChair();
     bool IsOwnTurn();
+    // The game connection ended (outside replays and stand-alone runs).
+    bool ConnectionGone();
     uint32_t Status();
     GameTableState* StartData();
     _tagGAME_TABLE_INFO* TableInfo();
@@ -308,6 +310,11 @@ protected:
     // turn: the clock, automatic play and the timed pass do not answer the
     // same turn again while the server's report of it is on its way.
     bool turnAnswered_ = false;
+    // Marks the turn answered after a throw or pass request: when the server
+    // took it, and also when the request got no answer (the server may hold
+    // it and report the move when it wakes, or the connection is gone). Only
+    // the server's refusal leaves the turn open.
+    void NoteTurnRequest(uint32_t result);
 
     int32_t dealStep_ = 0;
     int32_t extraCounter_ = 0;

@@ -309,6 +309,14 @@ void CMyGame::OnClockTick() {
     if (clockDigits_ == nullptr || info == nullptr) {
         return;
     }
+    if (ConnectionGone()) {
+        // Nothing more can reach the server: the clock, automatic play and
+        // the turn buttons stop instead of sending into the closed
+        // connection until the lost-connection board ends the game.
+        OnCommand53();
+        HideTurnButtons();
+        return;
+    }
     const int32_t value = clockDigits_->GetValue();
     const int32_t current = info->GetCurrentChair();
     if (value >= 1) {
@@ -496,8 +504,12 @@ uint32_t CMyGame::ValidateAndThrow(const int32_t* ids, int32_t count) {
         return kReplyCallFailed;
     }
     const uint32_t result = SendThrowRequest(unit, FollowingChair(OwnChair()));
-    turnAnswered_ = turnAnswered_ || result == kReplySuccess;
+    NoteTurnRequest(result);
     return result;
+}
+
+void CMyGame::NoteTurnRequest(uint32_t result) {
+    turnAnswered_ = turnAnswered_ || result == kReplySuccess || result == kReplyCallFailed;
 }
 
 void CMyGame::OnPass() {
@@ -507,8 +519,7 @@ void CMyGame::OnPass() {
     HideTurnButtons();
     LowerRaisedCards();
     const _tagGAME_TABLE_INFO* table = TableInfo();
-    turnAnswered_ =
-        SendPassRequest(table != nullptr ? table->nLastThrowChair : -1) == kReplySuccess;
+    NoteTurnRequest(SendPassRequest(table != nullptr ? table->nLastThrowChair : -1));
 }
 
 void CMyGame::DoAutoPlay() {

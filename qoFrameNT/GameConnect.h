@@ -22,6 +22,12 @@ inline constexpr uint32_t kReplyText = 60031;  // the reply data is a text
 inline constexpr uint32_t kReplyNotConnected = 1031;
 inline constexpr uint32_t kReplyTimedOut = 1030;
 inline constexpr uint32_t kReplyCallFailed = 10100;
+// After a card-game request went unanswered: a chat line, and the status
+// text shown for a few seconds.
+inline constexpr const char* kServerNotAnsweringLine =
+    " <z=zo系统通知>#r 服务器没有响应，请稍候。\r\n";
+inline constexpr const char* kServerNotAnsweringText = "服务器没有响应，请稍候。";
+inline constexpr uint32_t kServerNotAnsweringSeconds = 5;
 
 // A request body: zero-filled to its fixed size, fields written at their
 // offsets.

@@ -28,6 +28,14 @@ bool CSKGameConnect::ProcessRequest(std::string& text, uint32_t requestId, uint3
     // the caller must not act as if the server had it.
     WriteLogEntry(JORLOG_SITE(kLogInfo), "ProcoessRequest Faild,ReQuestid:%ld,nResponse:%ld",
                   long(requestId), long(replyCode));
+    // A move that went out unanswered: the table waits for the server's
+    // report of it, and the player is told why nothing happens.
+    if (replyCode == kReplyTimedOut) {
+        if (CGameWinApp* app = GetGameWinApp()) {
+            app->ShowChatLine(kServerNotAnsweringLine);
+            app->ShowStatusText(kServerNotAnsweringText, kServerNotAnsweringSeconds);
+        }
+    }
     return false;
 }
 

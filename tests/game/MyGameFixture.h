@@ -64,7 +64,9 @@ public:
 
 class SceneApp : public table_fixture::TableApp, public DigPitAppHooks {
 public:
-    CGameConnect* GetGameConnect() override { return &connection; }
+    CGameConnect* GetGameConnect() override {
+        return liveConnection != nullptr ? liveConnection : &connection;
+    }
     void ShowChatLine(const std::string& text) override { chat.push_back(text); }
     void ShowConfirmBox(const std::string& text, const GameEvent&, const GameEvent&,
                         int32_t seconds, uint32_t style, const std::string& face) override {
@@ -77,6 +79,8 @@ public:
     int GetPlayerLeft() override { return playerLeft; }
 
     ScriptedConnection connection;
+    // A real connection to a test peer, used in place of the scripted one.
+    CGameConnect* liveConnection = nullptr;
     CGameInfoEx gameInfo;
     GameSettings settings;
     std::vector<std::string> chat;

@@ -5,9 +5,13 @@
 // server changes on the table.
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include "game/MyCard.h"
 #include "game/MyGameFixture.h"
 #include "game/MyPlayer.h"
+#include "platform/MessageQueue.h"
+#include "tools/testpeers/GameServerPeer.h"
 #include "widgets/QoDigit.h"
 #include "widgets/QoStandButton.h"
 
@@ -227,6 +231,98 @@ TEST_F(PlayTest, ATurnThatCannotBeatIsPassedOnce) {
         engine.Step(600);
         EXPECT_EQ(app.connection.Sent(kPassRequest).size(), 1u);
     }
+}
+
+// The game's connection with a one-second wait for the card-game requests,
+// so a reply the server holds times out quickly.
+class QuickConnection : public CGameRequest {
+public:
+    uint32_t GetRequestTimeout(uint32_t) override { return 1; }
+};
+
+// A stalled server: it reads the throw and holds its reply. The request
+// times out; the turn is answered all the same (the server may have the
+// throw and report it when it wakes), so neither automatic play nor the
+// clock sends a second move for it, and the player is told the server is
+// not answering. The reply the server sends late is dropped.
+TEST_F(PlayTest, AThrowWhoseReplyIsHeldIsTheTurnsOnlyAnswer) {
+    plat::EnsureMessageQueue();
+    std::mutex lock;
+    std::vector<int32_t> held;
+    testpeers::ServerScript script;
+    script.onRequest = [&](testpeers::ServerSession& session,
+                           const testpeers::ServerRequest& request) {
+        if (request.head.id == kThrowRequest) {
+            std::lock_guard<std::mutex> guard(lock);
+            held.push_back(request.serial);
+        } else if (request.responseExpected) {
+            session.Respond(request.serial, kReplySuccess, {});
+        }
+    };
+    testpeers::GameServerPeer server(script);
+    QuickConnection connection;
+    connection.SelectPackKey();
+    connection.SetNotifyThreadId(plat::CurrentThreadId());
+    int32_t failure = 0;
+    ASSERT_TRUE(connection.Connect("", "127.0.0.1", server.Port(), failure));
+    app.liveConnection = &connection;
+
+    Deal();
+    Play(0, 1, Unit(kCardSingle, {2}));  // a 4: the own 5 beats it
+    scene->SetAutoPlayState(1);
+    scene->MoveClockToChair(0, 20);
+    scene->OnMyTurn();
+    // Automatic play throws at the third tick; ten more seconds pass.
+    engine.Step(13 * 200);
+    EXPECT_TRUE(scene->IsTurnAnswered());
+    auto requests = [&](uint32_t id) {
+        size_t count = 0;
+        for (const testpeers::ServerRequest& request : server.Requests()) {
+            count += request.head.id == id ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(requests(kThrowRequest), 1u);
+    EXPECT_EQ(requests(kPassRequest), 0u);
+    EXPECT_EQ(std::count(app.chat.begin(), app.chat.end(), kServerNotAnsweringLine), 1);
+
+    // The server wakes: its late reply, then its report of the throw.
+    ASSERT_TRUE(server.Run([&](testpeers::ServerSession& session) {
+        std::lock_guard<std::mutex> guard(lock);
+        for (int32_t serial : held) {
+            session.Respond(serial, kReplySuccess, {});
+        }
+    }));
+    plat::SleepMs(50);
+    ThrowNotice thrown;
+    thrown.chair = 0;
+    thrown.nextChair = 1;
+    thrown.nextSeconds = 20;
+    thrown.unit = Unit(kCardSingle, {3});
+    scene->OnCardsThrown(thrown);
+    EXPECT_FALSE(scene->IsTurnAnswered());
+    engine.Step(5 * 200);
+    EXPECT_EQ(requests(kThrowRequest), 1u);
+    EXPECT_EQ(requests(kPassRequest), 0u);
+    app.liveConnection = nullptr;
+    connection.Close();
+}
+
+// Once the connection is gone the clock stops, and automatic play sends
+// nothing more for the rest of the countdown.
+TEST_F(PlayTest, NothingIsSentOnceTheConnectionIsGone) {
+    Deal();
+    Play(0, 1, Unit(kCardSingle, {2}));
+    scene->SetAutoPlayState(1);
+    scene->MoveClockToChair(0, 20);
+    scene->OnMyTurn();
+    app.connection.connected = false;
+    app.connection.sent.clear();
+    engine.Step(30 * 200);
+    EXPECT_TRUE(app.connection.sent.empty());
+    EXPECT_FALSE(Visible(scene->GetClock()));
+    EXPECT_FALSE(Usable(scene->GetThrowButton()));
+    EXPECT_FALSE(Usable(scene->GetPassButton()));
 }
 
 TEST_F(PlayTest, AHandThatCanBeatDoesNotPassByItself) {

@@ -55,6 +55,7 @@ bool ClientLink::ReadHello(std::string& why) {
 }
 
 bool ClientLink::Receive(std::vector<testpeers::ServerRequest>& requests, std::string& why) {
+    notificationsBeforeReceive_ = messageSerial_;
     if (!helloDone_ && (!ReadHello(why) || !helloDone_)) {
         return why.empty();
     }

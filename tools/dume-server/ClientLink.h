@@ -34,6 +34,11 @@ public:
     bool Notify(uint32_t id, const std::vector<uint8_t>& data);
     // Marks the connection broken (a send failed); the server drops it.
     bool Broken() const { return broken_; }
+    // Notifications sent so far, and how many had been sent when the
+    // requests of the last Receive were read: a request read before a
+    // notification was sent was made without it.
+    int32_t NotificationsSent() const { return messageSerial_; }
+    int32_t NotificationsBeforeReceive() const { return notificationsBeforeReceive_; }
 
     // The seat, once the client has entered a table.
     ServerTable* table = nullptr;
@@ -55,5 +60,6 @@ private:
     CBuffer received_;
     std::vector<uint8_t> out_;
     int32_t messageSerial_ = 0;
+    int32_t notificationsBeforeReceive_ = 0;
     uint32_t fragmentCounter_ = 0;
 };

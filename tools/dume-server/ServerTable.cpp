@@ -188,6 +188,7 @@ void ServerTable::Enter(RequestContext& context, const EnterGameRequest& enter, 
         // Back mid-hand: the chair and its cards are still the user's.
         seat.link = &link;
         seat.offline = false;
+        seat.turnCameAt = 0;  // counted on the new link from here
         link.table = this;
         link.userId = enter.userId;
         link.chair = c;
@@ -362,7 +363,8 @@ void ServerTable::Flush() {
     flushing_ = true;
     bool sawResult = false;
     for (int32_t steps = 0; steps < kMaxStepsPerFlush; ++steps) {
-        for (RoomNotification& notification : room_->TakeNotifications()) {
+        std::vector<RoomNotification> notifications = room_->TakeNotifications();
+        for (RoomNotification& notification : notifications) {
             if (notification.id == kNotifyResult) {
                 sawResult = true;
                 output_.HandSettled();
@@ -385,6 +387,9 @@ void ServerTable::Flush() {
                     output_.Send(*looker, static_cast<uint32_t>(notification.id), hidden);
                 }
             }
+        }
+        if (!notifications.empty()) {
+            NoteTurnCame();
         }
         // With a pause the bots move from Tick, one move at a time.
         if (settings_.botThinkMs > 0 || !room_->Step()) {
@@ -412,6 +417,18 @@ void ServerTable::Flush() {
             StartHandIfReady();
         }
     }
+}
+
+void ServerTable::NoteTurnCame() {
+    const int32_t chair = room_->Table().GetCurrentChair();
+    if (chair >= 0 && chair < kChairs && seats_[chair].link != nullptr) {
+        seats_[chair].turnCameAt = seats_[chair].link->NotificationsSent();
+    }
+}
+
+bool ServerTable::ForTurnMovedOn(const ClientLink& link) const {
+    return link.chair >= 0 && link.chair < kChairs && seats_[link.chair].link == &link &&
+           link.NotificationsBeforeReceive() < seats_[link.chair].turnCameAt;
 }
 
 void ServerTable::AfterHand() {
@@ -511,6 +528,10 @@ void ServerTable::OnRequest(RequestContext& context, uint32_t now) {
             }
             if (!HandRunning()) {
                 return output_.Refuse(context, "no hand is running");
+            }
+            // Doubles are the one move every chair makes at once.
+            if (id != kReqDouble && ForTurnMovedOn(context.link)) {
+                return output_.Refuse(context, "a move for a turn that has moved on");
             }
             if (id == kReqBlackDig) {
                 return OnBlackDig(context);

@@ -67,6 +67,9 @@ private:
         bool started = false;
         std::vector<uint8_t> brief;
         uint32_t emptySince = 0;  // 0: from the next tick
+        // The link's notification count when the chair's turn last came
+        // (the notices of a move that left it the chair to act).
+        int32_t turnCameAt = 0;
     };
 
     bool Occupied(const Seat& seat) const { return seat.link || seat.bot || seat.offline; }
@@ -86,6 +89,12 @@ private:
     // Sends what the room produced, plays the bots' moves and notices the
     // end of the hand.
     void Flush();
+    // After the notices of a move: notes that the current chair's turn came.
+    void NoteTurnCame();
+    // A move of a client read before the notices that gave its chair the
+    // turn: the client decided it for a turn that has moved on since (it
+    // sent it again after its request went unanswered).
+    bool ForTurnMovedOn(const ClientLink& link) const;
     void AfterHand();
 
     void OnStart(RequestContext& context);

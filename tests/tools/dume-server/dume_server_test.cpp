@@ -12,6 +12,7 @@
 #include "platform/Version.h"
 #include "support/TempDir.h"
 #include "tests/tools/dume-server/ScriptedClient.h"
+#include "tests/tools/dume-server/ScriptedPlayer.h"
 #include "tests/tools/dume-server/ServerRunner.h"
 #include "tools/testpeers/Loopback.h"
 
@@ -51,6 +52,34 @@ bool ClosedByServer(plat::SocketHandle socket) {
     uint8_t byte;
     return plat::RecvExact(socket, &byte, 1, kWaitMs) == 0 &&
            plat::WaitSocket(socket, plat::kReadable, 0) != 0;
+}
+
+// The built server as a child process with `args` after the program, its
+// standard output to `out`; the port it listens on (0 when it did not say).
+int SpawnServer(std::vector<std::string> args, const std::string& out, pid_t& pid) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    args.insert(args.begin(), DUME_SERVER_PATH);
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    pid = 0;
+    const int spawned =
+        posix_spawn(&pid, DUME_SERVER_PATH, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        return 0;
+    }
+    std::string first;
+    for (int waited = 0; waited < 300 && first.find('\n') == std::string::npos; ++waited) {
+        plat::SleepMs(10);
+        std::ifstream in(out);
+        std::getline(in, first, '\0');
+    }
+    return first.rfind("listening on ", 0) == 0 ? std::stoi(first.substr(13)) : 0;
 }
 
 }  // namespace
@@ -239,29 +268,11 @@ TEST(DumeServer, DropsAConnectionWithABadFrameOrHelloAndServesTheOthers) {
 
 TEST(DumeServerProgram, PrintsItsPortFirstLogsEveryRequestAndEndsOnSigterm) {
     testing_support::TempDir dir;
-    const std::string out = dir.File("out");
     const std::string log = dir.File("server.log");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> args = {DUME_SERVER_PATH, "--port", "0", "--log", log, "--seed", "5"};
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
     pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, DUME_SERVER_PATH, &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-
-    std::string first;
-    for (int waited = 0; waited < 300 && first.find('\n') == std::string::npos; ++waited) {
-        plat::SleepMs(10);
-        first = dir.Read("out");
-    }
-    ASSERT_EQ(first.rfind("listening on ", 0), 0u) << first;
-    const int port = std::stoi(first.substr(13));
-    ASSERT_GT(port, 0);
+    const int port =
+        SpawnServer({"--port", "0", "--log", log, "--seed", "5"}, dir.File("out"), pid);
+    ASSERT_GT(port, 0) << dir.Read("out");
     {
         ScriptedClient client(static_cast<uint16_t>(port), 1001, 0);
         ASSERT_TRUE(client.Connect());
@@ -292,4 +303,63 @@ TEST(DumeServerProgram, RefusesBadArgumentsAndATakenPort) {
                              std::to_string(taken) + " 2>/dev/null >/dev/null";
     EXPECT_EQ(WEXITSTATUS(std::system(busy.c_str())), 1);
     plat::CloseSocket(listener);
+}
+
+// A server stopped in the middle of a turn gets the chair's move and then,
+// sent after the first went unanswered, a second one for the same turn.
+// When it runs again it takes the first; its bots play at once, so the turn
+// is the chair's again before the second is read out of the same burst. The
+// second was decided on a table that has moved on: it is refused and logged.
+TEST(DumeServerProgram, AMoveSentAgainWhileTheServerStalledIsRefused) {
+    testing_support::TempDir dir;
+    const std::string log = dir.File("server.log");
+    pid_t pid = 0;
+    const int port = SpawnServer({"--port", "0", "--log", log, "--seed", "3", "--bot-wait-ms", "50",
+                                  "--bot-think-ms", "0", "--turn-seconds", "60"},
+                                 dir.File("out"), pid);
+    ASSERT_GT(port, 0) << dir.Read("out");
+    {
+        ScriptedClient client(static_cast<uint16_t>(port), 1001, 0);
+        ScriptedPlayer player(client);
+        ASSERT_TRUE(client.Connect());
+        ASSERT_EQ(client.Enter().code, 210200u);
+        ASSERT_TRUE(PlayUntil(
+            {&player},
+            [&] {
+                return player.GetPhase() == ScriptedPlayer::Phase::kPlaying &&
+                       player.Current() == client.Chair();
+            },
+            20000));
+        // A lead throws its lowest single; a follower can always pass.
+        std::vector<uint8_t> first = player.PassBody();
+        uint32_t firstId = 223000;
+        if (player.LastThrower() < 0 || player.LastThrower() == client.Chair()) {
+            std::vector<int32_t> cards = player.Cards();
+            std::sort(cards.begin(), cards.end(),
+                      [](int32_t a, int32_t b) { return GetCardValue(a, 0) < GetCardValue(b, 0); });
+            first = player.ThrowBody(player.Recognise({cards.front()}));
+            firstId = 221080;
+        }
+        ASSERT_EQ(kill(pid, SIGSTOP), 0);
+        EXPECT_TRUE(client.Call(firstId, first, false).ok);
+        EXPECT_TRUE(client.Call(223000, player.PassBody(), false).ok);
+        plat::SleepMs(100);  // both wait in the stopped server's socket
+        ASSERT_EQ(kill(pid, SIGCONT), 0);
+        const uint32_t start = plat::TickCount();
+        while (dir.Read("server.log").find("refused 223000") == std::string::npos &&
+               plat::TickCount() - start < 5000) {
+            Pump({&client}, 20);
+        }
+    }
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    const std::string lines = dir.Read("server.log");
+    const size_t refused = lines.find("refused 223000");
+    ASSERT_NE(refused, std::string::npos) << lines;
+    EXPECT_NE(lines.find("a move for a turn that has moved on", refused), std::string::npos)
+        << lines.substr(refused, 200);
+    // The first move was taken: nothing else was refused.
+    EXPECT_EQ(lines.find("refused "), refused);
+    EXPECT_EQ(lines.find("refused ", refused + 1), std::string::npos);
 }
