@@ -37,7 +37,7 @@ enum FrameEventId : uint32_t {
     kFrameEventChatLine = 80000057,
     kFrameEventPlayerChat = 80000058,
     kFrameEventTableChat = 80000059,
-    kFrameEventAdvertText = 80000060,  // a heap copy the receiver frees
+    kFrameEventAdvertText = 80000060,  // a heap copy: qoFrameNT/AdvertTextReceiver.h
     kFrameEventAmulet = 80000061,
     kFrameEventNamesChanged = 80000062,
     kFrameEventMainGameNotice = 80000063,

@@ -11,6 +11,7 @@
 #include "engine/PObject.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "qoFrameNT/AdvertTextReceiver.h"
 #include "qoFrameNT/FrameText.h"
 #include "qoFrameNT/GameConnect.h"
 #include "qoFrameNT/GameFrameHooks.h"
@@ -513,8 +514,8 @@ void CGameNotify::OnAdvertText(const NotifyData& data) {
     }
     app->SetAdvertText(data.Text(32, kAdvertTextWidth - 1));
     Lumarex::PObject* subSystem = app->GetSubSystem();
-    if (subSystem != nullptr) {
-        // The system area owns the copy (delete[]).
+    if (dynamic_cast<AdvertTextReceiver*>(subSystem) != nullptr) {
+        // The receiver owns the copy (AdvertTextReceiver.h).
         const std::string& text = app->GetAdvertText();
         char* copy = new char[text.size() + 1];
         std::memcpy(copy, text.c_str(), text.size() + 1);

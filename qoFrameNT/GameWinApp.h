@@ -59,11 +59,12 @@ inline constexpr size_t kMatchStartDescriptorOffset = 1068;
 inline constexpr size_t kMatchStartDataSize = kMatchStartDescriptorOffset + MatchDescriptor::kSize;
 
 // The score history: the last 30 results of each chair, their totals and the
-// number of results so far.
+// number of results so far. A total adds up 32-bit results: it is kept in 64
+// bits, so no run of results can wrap it.
 struct ScoreHistory {
     static constexpr int32_t kColumns = 30;
     int32_t rows[kMaxPlayers][kColumns] = {};
-    int32_t totals[kMaxPlayers] = {};
+    int64_t totals[kMaxPlayers] = {};
     int32_t counter = 0;
 };
 

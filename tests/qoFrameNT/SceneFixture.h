@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/PObject.h"
+#include "qoFrameNT/AdvertTextReceiver.h"
 #include "qoFrameNT/GameContextFixture.h"
 #include "qoFrameNT/GameFrameHooks.h"
 #include "qoFrameNT/GameInfo.h"
@@ -16,8 +17,9 @@
 
 namespace fixture {
 
-// Records the codes of the events it is sent; frees the advert text copy it owns.
-class RecordingObject : public Lumarex::PObject {
+// Records the codes of the events it is sent; as an advert text receiver it
+// frees the copy it is given.
+class RecordingObject : public Lumarex::PObject, public AdvertTextReceiver {
 public:
     explicit RecordingObject(const char* name = nullptr) { SetName(name); }
     int OnEvent(Lumarex::GameEvent* event) override {
@@ -27,7 +29,7 @@ public:
         }
         if (event->code == 80000060) {
             texts.push_back(reinterpret_cast<const char*>(event->data));
-            delete[] reinterpret_cast<char*>(event->data);
+            FreeAdvertText(event->data);
         }
         return 1;
     }
@@ -123,7 +125,9 @@ public:
     }
     GameFrameHooks* GetGameFrame() override { return &frame; }
     Lumarex::PObject* GetMainGame() override { return &mainGame; }
-    Lumarex::PObject* GetSubSystem() override { return &subSystem; }
+    Lumarex::PObject* GetSubSystem() override {
+        return otherSubSystem != nullptr ? otherSubSystem : &subSystem;
+    }
     CardSceneHooks* GetCardScene() override { return &scene; }
     CGameInfo* GetGameInfo() override { return &info; }
     CGameNotify* GetGameNotify() override { return &notify; }
@@ -139,6 +143,8 @@ public:
     RecordingFrame frame;
     RecordingObject mainGame{"MainGame"};
     RecordingObject subSystem{"SubSystem"};
+    // A system area in place of the recording one.
+    Lumarex::PObject* otherSubSystem = nullptr;
     RecordingObject userList{"UserListBar"};
     RecordingObject advert{"AdvertBar"};
     RecordingScene scene;

@@ -251,6 +251,25 @@ TEST_F(GameNotifyTest, EventsGoToTheMainGameAndTheSystemArea) {
     EXPECT_EQ(app.subSystem.texts.back(), "广告");
 }
 
+// A system area that takes no advert texts is given none: nothing is copied
+// for it, so a server sending adverts all day leaves nothing behind (the
+// sanitizer build's leak check would see each copy).
+TEST_F(GameNotifyTest, AdvertTextsAreCopiedOnlyForTheirReceiver) {
+    std::vector<uint8_t> advert(40 + 300, 'x');
+    Lumarex::PObject plainArea;
+    app.otherSubSystem = &plainArea;
+    for (int i = 0; i < 2000; ++i) {
+        Send(211400, advert);
+    }
+    app.otherSubSystem = nullptr;
+    EXPECT_EQ(app.GetAdvertText(), std::string(255, 'x'));
+    EXPECT_TRUE(app.subSystem.texts.empty());
+    // The receiver gets each one (and frees it).
+    Send(211400, advert);
+    ASSERT_EQ(app.subSystem.texts.size(), 1u);
+    EXPECT_EQ(app.subSystem.texts.back(), std::string(255, 'x'));
+}
+
 TEST_F(GameNotifyTest, AMainGameNoticeTooShortForItsTextStaysAway) {
     // The main game reads the text's first byte at offset 32.
     Send(211920, std::vector<uint8_t>(32, 1));

@@ -65,6 +65,20 @@ TEST_F(ServicesTest, ScoreHistoryKeepsTheLastThirtyResults) {
     EXPECT_EQ(app.GetScoreHistory().counter, 0);
 }
 
+// The largest change followed by any gain, and the smallest by any loss:
+// the totals hold the true sums.
+TEST_F(ServicesTest, ScoreHistoryTotalsDoNotWrap) {
+    const int32_t first[kMaxPlayers] = {INT32_MAX, INT32_MIN, INT32_MAX};
+    const int32_t second[kMaxPlayers] = {1, -1, INT32_MAX};
+    app.AddScoreHistory(first);
+    app.AddScoreHistory(second);
+    const ScoreHistory& history = app.GetScoreHistory();
+    EXPECT_EQ(history.totals[0], int64_t(INT32_MAX) + 1);
+    EXPECT_EQ(history.totals[1], int64_t(INT32_MIN) - 1);
+    EXPECT_EQ(history.totals[2], 2 * int64_t(INT32_MAX));
+    EXPECT_EQ(history.rows[0][1], 1);
+}
+
 std::vector<uint8_t> ResultBlock(uint32_t skip) {
     std::vector<uint8_t> block(kResultBlockSize, 0);
     PutI32(block, 8, 3);
