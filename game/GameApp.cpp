@@ -3,7 +3,9 @@
 #include <random>
 #include <string>
 
+#include "comm/Log.h"
 #include "game/MyGameFrame.h"
+#include "game/ServerCardIds.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
 #include "platform/MessageQueue.h"
@@ -56,8 +58,16 @@ void CGameApp::OnEnterTableIdle(const uint8_t* data, size_t length) {
     }
 }
 
+void CGameApp::DropTableStateOutsideThePack() {
+    if (!TableStateCardsFit(*info_.GetTableInfo())) {
+        WriteLogEntry(JORLOG_SITE(kLogWarn), "table state dropped: cards outside the pack");
+        ::InitGameData(info_.GetTableInfo());
+    }
+}
+
 void CGameApp::OnEnterTablePlaying(const uint8_t* data, size_t length) {
     CSKGameWinApp::OnEnterTablePlaying(data, length);
+    DropTableStateOutsideThePack();
     if (auto* frame = dynamic_cast<Lumarex::CQoGameFrame*>(GetGameFrame())) {
         frame->OnEnterTablePlaying();
     }
@@ -65,6 +75,7 @@ void CGameApp::OnEnterTablePlaying(const uint8_t* data, size_t length) {
 
 void CGameApp::OnEnterTableLookOn(const uint8_t* data, size_t length) {
     CSKGameWinApp::OnEnterTableLookOn(data, length);
+    DropTableStateOutsideThePack();
     if (auto* frame = dynamic_cast<Lumarex::CQoGameFrame*>(GetGameFrame())) {
         frame->OnEnterTableLookOn();
     }

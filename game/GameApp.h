@@ -90,6 +90,10 @@ protected:
     void FillStandAloneContext();
 
 private:
+    // A rejoin's table state naming cards outside the pack is not drawn: it
+    // is reset to an empty table (and logged).
+    void DropTableStateOutsideThePack();
+
     GameSettings settings_;
     CGameRequest connect_;
     CGameNotifyEx notify_;

@@ -9,6 +9,7 @@
 #include "game/GameSceneHooks.h"
 #include "game/HandMultiple.h"
 #include "game/HandResultLine.h"
+#include "game/ServerCardIds.h"
 #include "qoFrameNT/FrameText.h"
 #include "qoFrameNT/GameWinApp.h"
 #include "table/CardUnits.h"
@@ -62,6 +63,10 @@ int CGameNotifyEx::OnNotifyReceived(uint32_t id, const uint8_t* data, size_t len
     return CSKGameNotify::OnNotifyReceived(id, data, length);
 }
 
+void CGameNotifyEx::Dropped(const NotifyData& data, const char* why) {
+    WriteLogEntry(JORLOG_SITE(kLogWarn), "notification %u dropped: %s", data.Id(), why);
+}
+
 uint32_t CGameNotifyEx::PhaseAfterAuction(const CGameInfoEx& info) const {
     return info.GetDoubleMode() > 0 ? kStatusDoubling : kStatusThrowing;
 }
@@ -71,6 +76,10 @@ void CGameNotifyEx::OnGameStart(const NotifyData& data) {
     CGameInfoEx* info = Info();
     if (app == nullptr || info == nullptr || !data.Has(kGameStartDataSize)) {
         return;
+    }
+    GameTableState dealt;
+    if (!ReadGameStartData(data.Bytes(), data.Length(), dealt) || !StartDataCardsFit(dealt)) {
+        return Dropped(data, "cards outside the pack");
     }
     app->SetPlaying();
     info->SetStartData(data.Bytes(), data.Length());
@@ -114,14 +123,17 @@ void CGameNotifyEx::OnBlackDigResult(const NotifyData& data) {
 
 void CGameNotifyEx::OnAuctionResult(const NotifyData& data) {
     CGameInfoEx* info = Info();
-    if (info == nullptr || !data.Has(kAuctionResultNeed)) {
+    if (info == nullptr || !data.Has(kAuctionResultSize)) {
         return;
+    }
+    const int32_t bottom[4] = {data.I32(8), data.I32(12), data.I32(16), data.I32(20)};
+    if (!CardIdsFit(bottom, 4)) {
+        return Dropped(data, "cards outside the pack");
     }
     info->SetStatus((info->GetStatus() & ~uint32_t(kStatusBidding)) | PhaseAfterAuction(*info));
     info->SetBanker(data.I32(0));
     info->SetCurrentChair(data.I32(148));
     info->SetBidScore(data.I32(4));
-    const int32_t bottom[4] = {data.I32(8), data.I32(12), data.I32(16), data.I32(20)};
     info->SetBottomCards(bottom);
     if (DigPitSceneHooks* scene = Scene()) {
         scene->OnAuctionResult(data.Bytes(), data.Length());
@@ -166,9 +178,10 @@ void CGameNotifyEx::OnTableInfo(const NotifyData& data) {
     }
     _tagGAME_TABLE_INFO record;
     if (!ReadGameTableInfo(data.Bytes(), data.Length(), record)) {
-        WriteLogEntry(JORLOG_SITE(kLogWarn), "notification %u dropped: a malformed table state",
-                      data.Id());
-        return;
+        return Dropped(data, "a malformed table state");
+    }
+    if (!TableStateCardsFit(record)) {
+        return Dropped(data, "cards outside the pack");
     }
     DigPitSceneHooks* scene = Scene();
     if (scene != nullptr) {
@@ -221,6 +234,9 @@ void CGameNotifyEx::OnThrow(const NotifyData& data) {
     auto* bytes = reinterpret_cast<uint8_t*>(&record);
     if (data.Length() > 0) {
         std::memcpy(bytes, data.Bytes(), std::min(data.Length(), kCardsThrowWireSize));
+    }
+    if (!UnitCardsFit(record.unit)) {
+        return Dropped(data, "cards outside the pack");
     }
     CSKGameNotify::OnCardsThrown(NotifyData(data.Id(), bytes, kCardsThrowWireSize));
 }

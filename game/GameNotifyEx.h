@@ -34,6 +34,8 @@ private:
     void OnThrow(const NotifyData& data);
     // The status bit of the phase after the auction or a black dig.
     uint32_t PhaseAfterAuction(const CGameInfoEx& info) const;
+    // Logs a notification left unread.
+    void Dropped(const NotifyData& data, const char* why);
     static CGameInfoEx* Info();
     static DigPitSceneHooks* Scene();
 

@@ -44,9 +44,11 @@ inline constexpr size_t kDoubleConfigSize = 40;
 inline constexpr size_t kPlayerChoiceSize = 36;
 inline constexpr size_t kBlackDigChoiceNeed = 20;  // chair 12, chosen flag 16
 inline constexpr size_t kDoubleChoiceNeed = 24;    // and the super flag at 20
-inline constexpr size_t kAuctionResultNeed = 152;  // the next chair at byte 148
-inline constexpr size_t kDoubleFinishNeed = 16;    // three factors and the current chair
-inline constexpr size_t kPlayerLeftNeed = 28;      // silver change at byte 24
+// The auction result as far as the scene reads it: the next chair at byte
+// 148, the bottom multiple at 152.
+inline constexpr size_t kAuctionResultSize = 156;
+inline constexpr size_t kDoubleFinishNeed = 16;  // three factors and the current chair
+inline constexpr size_t kPlayerLeftNeed = 28;    // silver change at byte 24
 
 // The chair status words of the enter-table record.
 inline constexpr size_t kChairStatusOffset = 20;

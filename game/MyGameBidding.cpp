@@ -37,7 +37,6 @@ CGameRequest* Request() {
 }
 
 constexpr double kPromptZ = 52000;
-constexpr size_t kAuctionWords = 39;
 
 }  // namespace
 
@@ -379,7 +378,7 @@ void CMyGame::ShowBottomCards(const int32_t* ids, bool faceUp) {
 void CMyGame::OnAuctionResult(const uint8_t* data, size_t length) {
     CGameInfoEx* info = GetGameInfoEx();
     GameTableState* start = StartData();
-    if (info == nullptr || start == nullptr || length < kAuctionWords * 4) {
+    if (info == nullptr || start == nullptr || length < kAuctionResultSize) {
         return;
     }
     auto word = [&](size_t index) { return Word(data, length, index * 4); };

@@ -14,6 +14,7 @@
 #include "game/MyPlayer.h"
 #include "game/OwnHand.h"
 #include "game/QoCardMaster.h"
+#include "game/ServerCardIds.h"
 #include "game/ThrowRules.h"
 #include "game/ThrowSounds.h"
 #include "gameframe/SkRequestBodies.h"
@@ -781,7 +782,7 @@ void CMyGame::LayoutPlayerBoards(int32_t chair, int32_t count) {
 }
 
 void CMyGame::ShowPlayerCards(const ShowCardsNotice& notice) {
-    if (!IsChairIndex(notice.chair)) {
+    if (!IsChairIndex(notice.chair) || !CardIdsFit(notice.ids, notice.count)) {
         return;
     }
     SetPlayerCards(notice.chair, notice.ids, notice.count);

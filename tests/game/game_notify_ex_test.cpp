@@ -106,20 +106,20 @@ TEST_F(GameNotifyEx, StatusWordFollowsEachNotification) {
          0x11,
          0,
          221168,
-         Words(152, {{0, 2}, {1, 3}, {37, 2}}),
+         Words(156, {{0, 2}, {1, 3}, {2, 40}, {3, 41}, {4, 42}, {5, 43}, {37, 2}}),
          0x101,
          3,
          2,
-         {"auction result 152"}},
+         {"auction result 156"}},
         {"auction, doubling",
          0x11,
          2,
          221168,
-         Words(152, {{0, 1}, {1, 2}, {37, 1}}),
+         Words(156, {{0, 1}, {1, 2}, {2, 40}, {3, 41}, {4, 42}, {5, 43}, {37, 1}}),
          0x4001,
          2,
          1,
-         {"auction result 152"}},
+         {"auction result 156"}},
         {"doubling finished",
          0x4001,
          1,
@@ -191,7 +191,7 @@ TEST_F(GameNotifyEx, HandStartAndEndSetThePlayingFlagAndTheResult) {
 TEST_F(GameNotifyEx, AuctionResultSetsTheBankerTurnAndBottom) {
     Prepare(0x11, 0);
     ASSERT_EQ(
-        Send(221168, Words(152, {{0, 1}, {1, 3}, {2, 40}, {3, 41}, {4, 42}, {5, 43}, {37, 2}})), 1);
+        Send(221168, Words(156, {{0, 1}, {1, 3}, {2, 40}, {3, 41}, {4, 42}, {5, 43}, {37, 2}})), 1);
     EXPECT_EQ(app.info.GetCurrentChair(), 2);
     const GameTableState& start = *app.info.GetStartData();
     EXPECT_EQ(std::vector<int32_t>(start.nBottomCards, start.nBottomCards + 4),
@@ -222,7 +222,7 @@ TEST_F(GameNotifyEx, ShortRecordsAreDroppedWithAWarning) {
         uint32_t id;
         size_t need;
     } records[] = {{211040, 204}, {211080, 780}, {211160, 3360}, {221082, 20},
-                   {221168, 152}, {406060, 24},  {406061, 16},   {406062, 40}};
+                   {221168, 156}, {406060, 24},  {406061, 16},   {406062, 40}};
     for (const auto& r : records) {
         Prepare(0x2001, 0);
         std::vector<uint8_t> data(r.need - 1, 0x11);
@@ -255,6 +255,56 @@ TEST_F(GameNotifyEx, ShortRecordsAreDroppedWithAWarning) {
             << r.id;
     }
     EXPECT_NE(log.find("notification 211160 dropped: a malformed table state"), std::string::npos);
+}
+
+// Card ids come from the server: a record naming a card outside the pack is
+// dropped whole before anything reads it.
+TEST_F(GameNotifyEx, CardsOutsideThePackAreDroppedWhereTheyEnter) {
+    JorLogInit("Game", 0);
+    for (const int32_t bad : {52, 54, 1000, -5, -2, INT32_MAX, INT32_MIN}) {
+        // A throw of a single.
+        Prepare(0x101, 0);
+        ASSERT_EQ(Send(221170, Words(68, {{3, 1}, {5, 2}, {12, 1}, {15, 1}, {16, bad}})), 1);
+        EXPECT_TRUE(app.scene.thrown.empty()) << bad;
+        // The bottom cards of the auction result.
+        Prepare(0x11, 0);
+        ASSERT_EQ(Send(221168, Words(156, {{0, 1}, {2, 40}, {3, bad}, {4, 42}, {5, 43}})), 1);
+        EXPECT_EQ(app.info.GetStatus(), 0x11u) << bad;
+        EXPECT_TRUE(app.scene.calls.empty()) << bad;
+        // The own cards of the start data.
+        Prepare(0, 0);
+        ASSERT_EQ(Send(211040, Words(204, {{15, 0x2001}, {20, 3}, {21, bad}})), 1);
+        EXPECT_EQ(app.IsPlaying(), 0) << bad;
+        // A card entry of the table state.
+        auto table = TableState(0x101);
+        WriteU32Le(table.data() + 520 + 32 * 7, uint32_t(bad));
+        Prepare(0x2001, 0);
+        ASSERT_EQ(Send(211160, table), 1);
+        EXPECT_EQ(app.info.GetStatus(), 0x2001u) << bad;
+        EXPECT_TRUE(app.scene.calls.empty()) << bad;
+    }
+    // A record one word short of the scene's reading: its missing bytes
+    // would be read as card 0.
+    Prepare(0x11, 0);
+    ASSERT_EQ(Send(221168, Words(155, {{0, 1}, {2, 40}, {3, 41}, {4, 42}, {5, 43}})), 1);
+    EXPECT_EQ(app.info.GetStatus(), 0x11u);
+    EXPECT_TRUE(app.scene.calls.empty());
+    // Hidden cards (-1) are no fault.
+    Prepare(0x101, 0);
+    ASSERT_EQ(Send(221170, Words(72, {{3, 1}, {5, 2}, {12, 2}, {15, 2}, {16, 51}, {17, -1}})), 1);
+    EXPECT_EQ(app.scene.thrown.size(), 320u);
+    JorLogTerm();
+    std::string log;
+    for (const auto& entry : std::filesystem::directory_iterator(folders.dir.path())) {
+        if (entry.path().extension() == ".log") {
+            log += folders.dir.Read(entry.path().filename().string());
+        }
+    }
+    for (const char* id : {"221170", "221168", "211040", "211160"}) {
+        EXPECT_NE(log.find(std::string("notification ") + id + " dropped: cards outside the pack"),
+                  std::string::npos)
+            << id;
+    }
 }
 
 TEST_F(GameNotifyEx, AShortThrowIsPaddedToAWholeRecord) {
