@@ -1,5 +1,7 @@
 #include "game/HandRebuild.h"
 
+#include <algorithm>
+
 #include "table/Table.h"
 
 RebuiltCard RebuildCardEntry(const CardEntry& entry) {
@@ -58,7 +60,18 @@ RebuildPlan PlanRebuild(const _tagGAME_TABLE_INFO& table, const _tagDOUBLE_CONFI
             for (int32_t i = 0; i < kBottomCards; ++i) {
                 plan.bottomCards[i] = start.nBottomCards[i];
             }
+            for (int32_t chair = 0; chair < kDumeChairs; ++chair) {
+                plan.doubleFactors[chair] = std::max(0, table.chairs[chair].nDoubleFactor);
+            }
             break;
+    }
+    for (const CardEntry& entry : table.cards) {
+        if (IsChairIndex(entry.nChair)) {
+            plan.seated[entry.nChair] = true;
+        }
+    }
+    if (plan.banker >= 0) {
+        plan.seated[plan.banker] = true;
     }
     for (int32_t chair = 0; chair < kDumeChairs; ++chair) {
         if (!looker && chair == ownChair) {

@@ -48,6 +48,12 @@ struct RebuildPlan {
     bool setBottomMultiple = false;  // result-data word 194 takes the value
     int32_t bottomMultiple = 0;
     bool offline[kDumeChairs] = {};
+    // The chairs the hand is played by (they hold cards or own the pit):
+    // their boards show, named or not, so their markers can.
+    bool seated[kDumeChairs] = {};
+    // The double factor each chair has chosen (0: none told), once the
+    // doubling has begun.
+    int32_t doubleFactors[kDumeChairs] = {};
     // The force-quit requests the own chair has made (-1: not a player's).
     int32_t forceQuitCount = -1;
 };

@@ -48,6 +48,16 @@ void CMyGame::RefreshGameView() {
     }
     const bool looker = IsLooker();
     const RebuildPlan plan = PlanRebuild(*table, info->GetDoubleConfig(), OwnChair(), looker);
+    // The seats the hand is played by, and the doubles chosen, which the
+    // info box's multiple counts.
+    for (int32_t chair = 0; chair < kDigPitChairs; ++chair) {
+        if (plan.seated[chair]) {
+            BindBoard(chair);
+        }
+        if (plan.doubleFactors[chair] > 0) {
+            info->DoubleConfig().nDoubleFactor[chair] = plan.doubleFactors[chair];
+        }
+    }
     // 1-2.
     for (int32_t view = 0; view < kDigPitChairs; ++view) {
         if (CGamePlayer* board = GetBoard(view)) {
@@ -116,6 +126,11 @@ void CMyGame::RefreshGameView() {
             if (CMyPlayer* banker = BoardOfChair(plan.banker)) {
                 banker->RefreshInfo();
                 banker->ShowBidShovel(false, 0);
+            }
+            for (int32_t chair = 0; chair < kDigPitChairs; ++chair) {
+                if (CMyPlayer* board = BoardOfChair(chair)) {
+                    board->ShowDoubleIcon(plan.doubleFactors[chair]);
+                }
             }
             if (IsChairIndex(plan.banker)) {
                 ChatLine(RebuildBankerLine(NameOfChair(plan.banker), plan.bidScore));

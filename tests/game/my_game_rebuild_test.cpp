@@ -146,6 +146,43 @@ TEST_F(RebuildTest, PlayNamesTheBankerAndShowsTheBottomCards) {
     EXPECT_NE(scene->GetMyBoard(scene->ChairToView(2))->IsOffline(), 0);
 }
 
+// A client that comes back mid-hand knows only its own record: the boards
+// of the chairs that hold cards show all the same, with the banker's shovel
+// and each chair's double, and the doubles count in the multiple.
+TEST_F(RebuildTest, TheSeatsTheBankerAndTheDoublesOfTheTableStateAreShown) {
+    for (int32_t chair = 1; chair < 3; ++chair) {
+        app.PlayerRecord(chair).Clear();
+        scene->GetMyBoard(scene->ChairToView(chair))->ClearBoard();
+        EXPECT_FALSE(Visible(scene->GetMyBoard(scene->ChairToView(chair)))) << chair;
+    }
+    DoubleConfigFor(1, 10);
+    _tagGAME_TABLE_INFO table = State(kStatusThrowing, 0, 1);
+    table.chairs[0].nDoubleFactor = 1;
+    table.chairs[1].nDoubleFactor = 2;
+    table.chairs[2].nDoubleFactor = 4;
+    Rebuild(table);
+    for (int32_t chair = 1; chair < 3; ++chair) {
+        EXPECT_TRUE(Visible(scene->GetMyBoard(scene->ChairToView(chair)))) << chair;
+    }
+    CMyPlayer* banker = scene->GetMyBoard(scene->ChairToView(1));
+    EXPECT_TRUE(Visible(banker->GetBidShovel()));
+    EXPECT_FALSE(Visible(scene->GetMyBoard(0)->GetDoubleIcon()));
+    EXPECT_TRUE(Visible(banker->GetDoubleIcon()));
+    EXPECT_TRUE(Visible(scene->GetMyBoard(scene->ChairToView(2))->GetDoubleIcon()));
+    const _tagDOUBLE_CONFIG& config = app.gameInfo.GetDoubleConfig();
+    EXPECT_EQ(std::vector<int32_t>(config.nDoubleFactor, config.nDoubleFactor + 3),
+              (std::vector<int32_t>{1, 2, 4}));
+    // A chair that holds no card and owns no pit stays empty.
+    for (CardEntry& entry : table.cards) {
+        if (entry.nChair == 2) {
+            entry.nChair = 1;
+        }
+    }
+    scene->GetMyBoard(scene->ChairToView(2))->ClearBoard();
+    Rebuild(table);
+    EXPECT_FALSE(Visible(scene->GetMyBoard(scene->ChairToView(2))));
+}
+
 TEST_F(RebuildTest, ABankerThatIsNoChairIsNotShown) {
     Rebuild(State(kStatusThrowing, 0, 7));
     EXPECT_EQ(scene->GetPhase(), kPhasePlay);
