@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "comm/Log.h"
+#include "comm/TextHelpers.h"
 #include "engine/GameCore.h"
 #include "engine/PObject.h"
 #include "platform/Clock.h"
@@ -36,6 +37,21 @@ CGameWinApp* App() {
 GameFrameHooks* Frame() {
     CGameWinApp* app = App();
     return app != nullptr ? app->GetGameFrame() : nullptr;
+}
+
+// The server's texts shown on boards keep at most this many bytes (cut at a
+// whole character, with ".."), and a page address longer than the opener
+// takes is dropped.
+constexpr int32_t kBoardTextLimit = 512;
+constexpr size_t kUrlLimit = 1023;
+
+std::string BoardText(const std::string& text) {
+    if (text.size() < size_t(kBoardTextLimit)) {
+        return text;
+    }
+    char cut[kBoardTextLimit] = {};
+    CopyTextEllipsis(text.c_str(), cut, kBoardTextLimit);
+    return cut;
 }
 
 // A board of `seconds` with style 1 and no face, only while the main window exists.
@@ -365,7 +381,7 @@ void CGameNotify::OnOutOfHours(const NotifyData& data) {
 
 void CGameNotify::OnServerText(const NotifyData& data) {
     if (data.Has(8)) {
-        Board(data.Text(8), 60);
+        Board(BoardText(data.Text(8)), 60);
     }
 }
 
@@ -531,8 +547,11 @@ void CGameNotify::OnSessionEnded(const NotifyData& data) {
     app->CloseConnection();
     const std::string text = data.Text(32);
     const size_t bar = text.find('|');
-    const std::string message = text.substr(0, bar);
-    const std::string url = bar == std::string::npos ? std::string() : text.substr(bar + 1);
+    const std::string message = BoardText(text.substr(0, bar));
+    std::string url = bar == std::string::npos ? std::string() : text.substr(bar + 1);
+    if (url.size() > kUrlLimit) {
+        url.clear();
+    }
     app->ShowMessageBoxEx(message, url, 1, 60, 1, "", "查看成绩", "退出");
 }
 

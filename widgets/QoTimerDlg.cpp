@@ -1,6 +1,7 @@
 #include "widgets/QoTimerDlg.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <utility>
@@ -21,6 +22,8 @@ constexpr uint32_t kTickMs = 1000;
 // finds one to answer with.
 constexpr int32_t kSpareTicks = 3;
 constexpr int32_t kDefaultFontSize = 12;
+// What a box leaves free above and below it on the screen.
+constexpr int32_t kScreenMargin = 4;
 
 NoticeBoxHost& Host() {
     static NoticeBoxHost host;
@@ -79,12 +82,16 @@ void CQoTimerDlg::Show(const std::string& text, const GameEvent* okEvent,
         const int32_t tw = s * GetTextColumns();
         SetTextSize(tw, std::max(s * GetMinTextLines(), textPlane_->MeasureMarkupText(text, tw)));
     }
-    const int32_t tw = std::max(1, textWidth_), th = std::max(1, textHeight_);
-    ResizePlane(*textPlane_, tw, th);
-
+    const int32_t tw = std::max(1, textWidth_);
     const int32_t clientWidth = m + tw + hw + ((style & kTimerDlgHeadPicture) != 0 ? m / 2 : m);
-    const int32_t clientHeight = GetButtonHeight() + 2 * spacing + th + s;
+    const int32_t besideText = GetButtonHeight() + 2 * spacing + s;
     const std::string templateName = GetTemplateName();
+    // A text too tall for the screen is cut at the box's foot, so the box
+    // and its buttons stay inside the window.
+    SetTextSize(textWidth_, std::min(textHeight_, TallestText(clientWidth, besideText)));
+    const int32_t th = std::max(1, textHeight_);
+    ResizePlane(*textPlane_, tw, th);
+    const int32_t clientHeight = besideText + th;
     Create(GetPicture(templateName.c_str(), 0), GetPicture(templateName.c_str(), 1), clientWidth,
            clientHeight);
     SetTitle(GetTitleText());
@@ -109,6 +116,17 @@ void CQoTimerDlg::DrawText(PlaneObject* plane, const std::string& text) {
     plane->Clear();
     plane->DrawText(0, std::max(0, (textHeight_ - measured) / 2), text);
     plane->Update();
+}
+
+int32_t CQoTimerDlg::TallestText(int32_t clientWidth, int32_t besideText) {
+    const int32_t screen = GetScreenHeight();
+    if (screen <= 0) {
+        return INT32_MAX;
+    }
+    DlgRect outer;
+    DialogRegions(FindSkinRegions(GetPicture(GetTemplateName().c_str(), 0)), clientWidth,
+                  besideText, outer);
+    return std::max(GetFontSize(), screen - 2 * kScreenMargin - outer.Height());
 }
 
 int CQoTimerDlg::MeasureText(PlaneObject*, const std::string&, int32_t) {

@@ -67,6 +67,9 @@ public:
     // Sets the text size and answers nonzero, or answers 0 for the base
     // measure (17 columns, at least 4 lines).
     virtual int MeasureText(PlaneObject* plane, const std::string& text, int32_t size);
+    // The tallest text a box of this client width keeps inside the screen,
+    // with `besideText` the client height the rest of the box takes.
+    int32_t TallestText(int32_t clientWidth, int32_t besideText);
     virtual void DrawText(PlaneObject* plane, const std::string& text);
     virtual int32_t GetButtonHeight();
     virtual int32_t GetTextHeight() { return textHeight_; }

@@ -270,6 +270,33 @@ TEST_F(GameNotifyTest, AdvertTextsAreCopiedOnlyForTheirReceiver) {
     EXPECT_EQ(app.subSystem.texts.back(), std::string(255, 'x'));
 }
 
+// A server text of 200 KB reaches a board as its first 509 bytes and "..";
+// a page address too long to open is dropped, a usable one kept.
+TEST_F(GameNotifyTest, BoardTextsFromTheServerAreBounded) {
+    const std::string huge(200 * 1024, 'y');
+    std::vector<uint8_t> ended(32, 0);
+    const std::string withUrl = huge + "|http://results/page";
+    ended.insert(ended.end(), withUrl.begin(), withUrl.end());
+    ended.push_back(0);
+    Send(211410, ended);
+    ASSERT_FALSE(app.frame.calls.empty());
+    EXPECT_EQ(app.frame.calls.back(),
+              "link board " + std::string(509, 'y') + ".. http://results/page");
+    std::vector<uint8_t> longUrl(32, 0);
+    const std::string text = "成绩|http://" + std::string(2000, 'u');
+    longUrl.insert(longUrl.end(), text.begin(), text.end());
+    longUrl.push_back(0);
+    Send(211410, longUrl);
+    EXPECT_EQ(app.frame.calls.back(), "link board 成绩 ");
+    std::vector<uint8_t> server(8, 0);
+    server.insert(server.end(), huge.begin(), huge.end());
+    server.push_back(0);
+    app.frame.calls.clear();
+    Send(211138, server);
+    ASSERT_EQ(app.frame.calls.size(), 1u);
+    EXPECT_LE(app.frame.calls.back().size(), 540u);
+}
+
 TEST_F(GameNotifyTest, AMainGameNoticeTooShortForItsTextStaysAway) {
     // The main game reads the text's first byte at offset 32.
     Send(211920, std::vector<uint8_t>(32, 1));

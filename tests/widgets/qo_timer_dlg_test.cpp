@@ -72,6 +72,31 @@ TEST_F(TimerDlgTest, ALongTextMakesTheBoxTallerAndTheTextSitsRightOfTheHead) {
     EXPECT_GT(head->GetZ(), box->GetZ());
 }
 
+// However long the text, the box fits the screen with its buttons: the text
+// is cut at the box's foot.
+TEST_F(TimerDlgTest, ATextTallerThanTheScreenIsCutSoTheBoxStaysInside) {
+    std::string text;
+    for (int i = 0; i < 4000; ++i) {
+        text += "很长的一行字\r\n";
+    }
+    CQoTimerDlg* box = MakeBox(text, 0, kTimerDlgTwoButtons);
+    const int32_t screen = box->GetScreenHeight();
+    ASSERT_GT(screen, 0);
+    EXPECT_LE(box->GetHeight(), screen - 8);
+    box->MoveTo(box->GetScreenWidth() / 2.0, screen / 2.0);
+    box->Update();
+    EXPECT_GE(box->GetTop(), 0);
+    EXPECT_LE(box->GetBottom(), screen);
+    for (CQoStandButton* button : {box->GetOkButton(), box->GetCancelButton()}) {
+        ASSERT_NE(button, nullptr);
+        EXPECT_LE(button->GetBottom(), screen);
+    }
+    EXPECT_EQ(box->GetExtraPlane()->GetHeight(), box->GetTextHeight());
+    // A text that fits is not cut.
+    CQoTimerDlg* small = MakeBox("短", 0, 0);
+    EXPECT_EQ(small->GetTextHeight(), 56);
+}
+
 TEST_F(TimerDlgTest, TheTitleIsTheGameNameOfTheHost) {
     SetNoticeBoxHost({[] { return std::string("挖坑"); }, nullptr});
     EXPECT_EQ(MakeBox("x", 0, 0)->GetTitle(), "挖坑");
