@@ -58,16 +58,20 @@ void CGameApp::OnEnterTableIdle(const uint8_t* data, size_t length) {
     }
 }
 
-void CGameApp::DropTableStateOutsideThePack() {
-    if (!TableStateCardsFit(*info_.GetTableInfo())) {
-        WriteLogEntry(JORLOG_SITE(kLogWarn), "table state dropped: cards outside the pack");
-        ::InitGameData(info_.GetTableInfo());
+bool CGameApp::TableStateDrawable() {
+    if (TableStateCardsFit(*info_.GetTableInfo())) {
+        return true;
     }
+    WriteLogEntry(JORLOG_SITE(kLogWarn), "table state not drawn: cards outside the pack");
+    ::InitGameData(info_.GetTableInfo());
+    return false;
 }
 
 void CGameApp::OnEnterTablePlaying(const uint8_t* data, size_t length) {
     CSKGameWinApp::OnEnterTablePlaying(data, length);
-    DropTableStateOutsideThePack();
+    if (!TableStateDrawable()) {
+        return;
+    }
     if (auto* frame = dynamic_cast<Lumarex::CQoGameFrame*>(GetGameFrame())) {
         frame->OnEnterTablePlaying();
     }
@@ -75,7 +79,9 @@ void CGameApp::OnEnterTablePlaying(const uint8_t* data, size_t length) {
 
 void CGameApp::OnEnterTableLookOn(const uint8_t* data, size_t length) {
     CSKGameWinApp::OnEnterTableLookOn(data, length);
-    DropTableStateOutsideThePack();
+    if (!TableStateDrawable()) {
+        return;
+    }
     if (auto* frame = dynamic_cast<Lumarex::CQoGameFrame*>(GetGameFrame())) {
         frame->OnEnterTableLookOn();
     }

@@ -91,8 +91,8 @@ protected:
 
 private:
     // A rejoin's table state naming cards outside the pack is not drawn: it
-    // is reset to an empty table (and logged).
-    void DropTableStateOutsideThePack();
+    // is cleared (and logged), and the table waits for the next hand.
+    bool TableStateDrawable();
 
     GameSettings settings_;
     CGameRequest connect_;

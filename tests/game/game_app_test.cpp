@@ -93,6 +93,22 @@ TEST_F(GameAppTest, AnswersTheFrameworkAndTheScene) {
         nullptr);
 }
 
+// The table state a rejoin brings is drawn only when its cards are of the
+// pack; one naming another card leaves an empty table to draw.
+TEST_F(GameAppTest, ARejoinsTableStateWithCardsOutsideThePackIsNotDrawn) {
+    for (const int32_t id : {7, 54}) {
+        CGameApp app;
+        _tagGAME_TABLE_INFO& table = *app.InfoEx().GetTableInfo();
+        InitGameData(&table);
+        table.state.nBankerChair = 2;
+        table.cards[3].nCardId = id;
+        table.cards[3].nChair = 1;
+        app.OnEnterTablePlaying(nullptr, 0);
+        EXPECT_EQ(table.cards[3].nCardId, id == 7 ? 7 : 0) << id;
+        EXPECT_EQ(table.state.nBankerChair, id == 7 ? 2 : 0) << id;
+    }
+}
+
 TEST_F(GameAppTest, AReplayFileStartsAloneWithThreePlaceholderPlayersAndNoConnection) {
     folders.dir.Write("hand.zorep", "replay");
     CGameApp app;
