@@ -2,27 +2,6 @@
 
 #include "qoFrameNT/FrameText.h"
 
-std::string EscapeChatMarkup(const std::string& text) {
-    std::string out;
-    out.reserve(text.size() + 8);
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte >= 0x81) {
-            if (i + 1 >= text.size()) {
-                break;
-            }
-            out += text[i];
-            out += text[++i];
-            continue;
-        }
-        if (byte == '#' || byte == '<' || byte == '>') {
-            out += '#';
-        }
-        out += text[i];
-    }
-    return out;
-}
-
 namespace {
 
 std::string Named(const char* format, const std::string& name) {

@@ -7,10 +7,7 @@
 #include <cstdint>
 #include <string>
 
-// "#" before every "#", "<" and ">" of the text (the markup's own escapes),
-// walking GBK characters whole; a lead byte without its trail byte at the
-// end is dropped, since the markup would pair it with the byte after it.
-std::string EscapeChatMarkup(const std::string& text);
+#include "qoFrameNT/ChatText.h"
 
 std::string HandStartLine(int32_t handNumber, int32_t baseSilver);
 std::string BlackDigTakenLine(const std::string& name, int32_t points);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/MyGame.h"
+#include "gameframe/SubSystem.h"
 #include "platform/Paths.h"
 #include "qoFrameNT/GameRecords.h"
 #include "qoFrameNT/GameWinApp.h"
@@ -38,6 +39,10 @@ void CMyGameFrame::CreateGameWidgets() {
 
 CGameBase* CMyGameFrame::CreateMainGame() {
     return new CMyGame();
+}
+
+CGameBase* CMyGameFrame::CreateSubSystem() {
+    return new CSubSystem();
 }
 
 void CMyGameFrame::ShowUserCardOfPlayer(int32_t userId, int32_t x, int32_t y) {

@@ -33,8 +33,9 @@ class CMyGameFrame : public Lumarex::CQoGameFrame {
 public:
     void GetSkinPacks() override;
     void CreateGameWidgets() override;
-    // The dig-pit scene.
+    // The dig-pit scene and the system area.
     Lumarex::CGameBase* CreateMainGame() override;
+    Lumarex::CGameBase* CreateSubSystem() override;
     void ShowUserCardOfPlayer(int32_t userId, int32_t x, int32_t y) override;
 
     // The player's card once the frame has one (the framework's panel).

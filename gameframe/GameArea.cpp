@@ -30,6 +30,20 @@ CardArea GetGameAreaRect() {
     return {};
 }
 
+CardArea GetSystemAreaRect() {
+    CGameWinApp* app = GetGameWinApp();
+    if (app == nullptr) {
+        return {};
+    }
+    if (auto* area = dynamic_cast<CGameBase*>(app->GetSubSystem())) {
+        return AreaOf(area);
+    }
+    if (auto* frame = dynamic_cast<CGameBase*>(app->GetGameFrame())) {
+        return AreaOf(frame);
+    }
+    return {};
+}
+
 std::string GetCharacterImagePath(int32_t characterId, int32_t type) {
     CGameWinApp* app = GetGameWinApp();
     GameFrameHooks* frame = app != nullptr ? app->GetGameFrame() : nullptr;

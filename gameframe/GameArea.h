@@ -12,6 +12,8 @@
 namespace Lumarex {
 
 CardArea GetGameAreaRect();
+// The system area's client rectangle; the frame's own without one.
+CardArea GetSystemAreaRect();
 // The picture name for a character id and size type (1 small, 2 medium,
 // 3 the 135 x 270 detail): "Character<id>Type<type>" when the engine holds
 // that picture (the skin's), else the frame's; empty without a frame.

@@ -34,6 +34,7 @@ enum : uint32_t {
     kPropBoardSerial = 50012,
     kPropOwnNameColour = 50013,
     kPropOtherNameColour = 50014,
+    kPropOtherTextColour = 50015,  // written by the scene
 };
 
 // The fill of a skin plane whose picture is missing (red 34, green 177, blue 76).

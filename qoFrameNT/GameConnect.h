@@ -29,6 +29,9 @@ inline constexpr const char* kServerNotAnsweringLine =
 inline constexpr const char* kServerNotAnsweringText = "服务器没有响应，请稍候。";
 inline constexpr uint32_t kServerNotAnsweringSeconds = 5;
 
+// The most chat text the chat requests carry (text at byte 48 of 128).
+inline constexpr size_t kChatTextBytes = 61;
+
 // A request body: zero-filled to its fixed size, fields written at their
 // offsets.
 class RequestBody {

@@ -9,6 +9,7 @@
 #include "comm/LittleEndian.h"
 #include "comm/TextHelpers.h"
 #include "platform/Clock.h"
+#include "qoFrameNT/ChatText.h"
 #include "qoFrameNT/GameConnect.h"
 #include "qoFrameNT/GameWinApp.h"
 
@@ -19,20 +20,6 @@ constexpr char kNoOwnRecord[] = "对象不存在。";
 constexpr size_t kEnterGameSize = 108;
 constexpr size_t kEnterMatchSize = 72;
 constexpr size_t kOwnBriefBlock = 136;
-constexpr size_t kChatTextBytes = 61;
-
-// The text cut to `limit` bytes without halving a two-byte character.
-std::string CutGbk(const std::string& text, size_t limit) {
-    size_t end = 0;
-    while (end < text.size()) {
-        const size_t step = (uint8_t(text[end]) >= 0x81 && end + 1 < text.size()) ? 2 : 1;
-        if (end + step > limit) {
-            break;
-        }
-        end += step;
-    }
-    return text.substr(0, end);
-}
 
 std::string Format(const char* format, int32_t value) {
     char text[256];
@@ -496,7 +483,7 @@ bool CGameConnect::SendChat201210(const std::string& chat) {
     CGameWinApp* app = GetGameWinApp();
     return app != nullptr && Send(201210,
                                   RequestBody(128).Head(*app).MachineId(16).Text(
-                                      48, kChatTextBytes + 1, CutGbk(chat, kChatTextBytes)),
+                                      48, kChatTextBytes + 1, CutGbkText(chat, kChatTextBytes)),
                                   false);
 }
 
@@ -504,7 +491,7 @@ bool CGameConnect::SendChat(const std::string& chat) {
     CGameWinApp* app = GetGameWinApp();
     return app != nullptr && Send(201211,
                                   RequestBody(128).Head(*app).MachineId(16).Text(
-                                      48, kChatTextBytes + 1, CutGbk(chat, kChatTextBytes)),
+                                      48, kChatTextBytes + 1, CutGbkText(chat, kChatTextBytes)),
                                   false);
 }
 

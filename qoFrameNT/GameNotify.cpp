@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "qoFrameNT/AdvertTextReceiver.h"
+#include "qoFrameNT/ChatText.h"
 #include "qoFrameNT/FrameText.h"
 #include "qoFrameNT/GameConnect.h"
 #include "qoFrameNT/GameFrameHooks.h"
@@ -20,6 +21,7 @@
 #include "qoFrameNT/GameInfo.h"
 #include "qoFrameNT/GameWinApp.h"
 #include "qoFrameNT/LobbyChannel.h"
+#include "qoFrameNT/SystemAreaRecords.h"
 
 namespace {
 
@@ -71,6 +73,22 @@ void ToSubSystem(uint32_t code, const NotifyData& data) {
 void ToBoth(uint32_t code, const NotifyData& data) {
     if (CGameWinApp* app = App()) {
         app->SendToMainGameAndSubSystem(code, uintptr_t(data.Bytes()));
+    }
+}
+
+// A record whose texts the receivers read: a padded copy of its size, so a
+// short or unterminated record cannot take a reader past its end.
+void PaddedToSubSystem(uint32_t code, const NotifyData& data, const SystemAreaRecord& record) {
+    if (CGameWinApp* app = App()) {
+        std::vector<uint8_t> copy = PaddedRecord(data.Bytes(), data.Length(), record.size);
+        CGameWinApp::SendSceneEvent(app->GetSubSystem(), code, uintptr_t(copy.data()));
+    }
+}
+
+void PaddedToBoth(uint32_t code, const NotifyData& data, const SystemAreaRecord& record) {
+    if (CGameWinApp* app = App()) {
+        std::vector<uint8_t> copy = PaddedRecord(data.Bytes(), data.Length(), record.size);
+        app->SendToMainGameAndSubSystem(code, uintptr_t(copy.data()));
     }
 }
 
@@ -133,7 +151,7 @@ bool CGameNotify::SeatChangesFrozen() const {
 }
 
 void CGameNotify::OnSystemText(const NotifyData& data) {
-    ToBoth(80000070, data);
+    PaddedToBoth(80000070, data, kSystemTextRecord);
 }
 
 void CGameNotify::OnPlayerCalled(const NotifyData& data) {
@@ -143,8 +161,9 @@ void CGameNotify::OnPlayerCalled(const NotifyData& data) {
     }
     const int32_t caller = data.I32(0);
     const int32_t called = data.I32(16);
-    app->ShowChatLine(FormatString(" %s呼叫 <c=%u>%s\n", app->GetUserTitleByID(caller).c_str(),
-                                   kChatNameColour, app->GetUserTitleByID(called).c_str()));
+    app->ShowChatLine(
+        FormatString(" %s呼叫 <c=%u>%s\n", EscapeChatMarkup(app->GetUserTitleByID(caller)).c_str(),
+                     kChatNameColour, EscapeChatMarkup(app->GetUserTitleByID(called)).c_str()));
     if (called == app->GetUserID()) {
         if (GameFrameHooks* frame = Frame()) {
             frame->PlaySoundOnce("SndAhoo");
@@ -153,7 +172,7 @@ void CGameNotify::OnPlayerCalled(const NotifyData& data) {
 }
 
 void CGameNotify::OnChatFromPlayer(const NotifyData& data) {
-    ToSubSystem(80000058, data);
+    PaddedToSubSystem(80000058, data, kChatRecord);
 }
 
 void CGameNotify::OnLeaveRequest(const NotifyData& data) {
@@ -169,8 +188,9 @@ void CGameNotify::OnLeaveAnswered(const NotifyData& data) {
     }
     const bool agreed = data.I32(20) != 0;
     app->ShowChatLine(FormatString(" <c=%u>%s%s%s的退出请求 \r\n", kLeaveAnswerColour,
-                                   UserName(data.I32(0)).c_str(), agreed ? "答应" : "拒绝",
-                                   UserName(data.I32(16)).c_str()));
+                                   EscapeChatMarkup(UserName(data.I32(0))).c_str(),
+                                   agreed ? "答应" : "拒绝",
+                                   EscapeChatMarkup(UserName(data.I32(16))).c_str()));
     if (!agreed) {
         if (CGameInfo* info = app->GetGameInfo()) {
             info->SetForceQuitTime(0);
@@ -455,7 +475,7 @@ void CGameNotify::OnMatchBegin(const NotifyData&) {
 }
 
 void CGameNotify::OnTableChat(const NotifyData& data) {
-    ToSubSystem(80000059, data);
+    PaddedToSubSystem(80000059, data, kTableChatRecord);
 }
 
 void CGameNotify::OnMatchSystemCancel(const NotifyData&) {
@@ -647,23 +667,23 @@ void CGameNotify::OnUserValueEx(const NotifyData& data) {
 }
 
 void CGameNotify::OnLotteryState(const NotifyData& data) {
-    ToBoth(80000066, data);
+    PaddedToBoth(80000066, data, kLotteryStateRecord);
 }
 
 void CGameNotify::OnLotteryState2(const NotifyData& data) {
-    ToBoth(80000067, data);
+    PaddedToBoth(80000067, data, kLotteryState2Record);
 }
 
 void CGameNotify::OnLotteryResult(const NotifyData& data) {
-    ToBoth(80000068, data);
+    PaddedToBoth(80000068, data, kLotteryResultRecord);
 }
 
 void CGameNotify::OnLotteryBroadcast(const NotifyData& data) {
-    ToBoth(80000069, data);
+    PaddedToBoth(80000069, data, kLotteryBroadcastRecord);
 }
 
 void CGameNotify::OnTaskRewardFailed(const NotifyData& data) {
-    ToBoth(80000071, data);
+    PaddedToBoth(80000071, data, kTaskFailedRecord);
 }
 
 // ---- the dispatch around one notification ----

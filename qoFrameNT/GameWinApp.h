@@ -286,8 +286,14 @@ public:
     virtual void ShowTextAndClose(const std::string& text);
     virtual void AskDepositForMinimum(const uint8_t*, size_t) {}
     virtual void AskDepositForMaximum(const uint8_t*, size_t) {}
-    virtual void OnAllowanceConfig(int32_t, const std::string&) {}
-    virtual void OnAllowanceClaimed(int32_t, const std::string&, int32_t, int32_t, int32_t) {}
+    // The allowance requests' answers: a failure (or a refused claim) as a
+    // notice line, a claim as a board.
+    virtual void OnAllowanceConfig(int32_t success, const std::string& text);
+    virtual void OnAllowanceClaimed(int32_t success, const std::string& text, int32_t value,
+                                    int32_t kind, int32_t amount);
+    // The chat hook the system area asks before it sends a line: nonzero
+    // stops the send. No layer of this client stops one.
+    virtual int FilterChatText(const std::string& /*text*/) { return 0; }
     // The main game's idle timer stops once the start request was accepted.
     virtual void StopIdleTimer() {}
     // A line of the chat box, with markup: event 80000057 to the system area.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/PObject.h"
+#include "qoFrameNT/FrameText.h"
 #include "qoFrameNT/GameConnect.h"
 #include "qoFrameNT/GameFrameHooks.h"
 #include "qoFrameNT/GameWinApp.h"
@@ -47,6 +48,24 @@ Lumarex::PObject* CGameWinApp::FindSystemBar(const char* name) {
 
 void CGameWinApp::ShowChatLine(const std::string& text) {
     SendSceneEvent(GetSubSystem(), kEventChatLine, uintptr_t(text.c_str()));
+}
+
+void CGameWinApp::OnAllowanceConfig(int32_t success, const std::string& text) {
+    if (success == 0) {
+        ShowChatLine(FormatString(" <z=zo系统通知> <c=255>%s\r\n",
+                                  text.empty() ? "获取低保活动配置失败!" : text.c_str()));
+    }
+}
+
+void CGameWinApp::OnAllowanceClaimed(int32_t success, const std::string& text, int32_t /*value*/,
+                                     int32_t /*kind*/, int32_t amount) {
+    if (success != 0) {
+        ShowConfirmBox(FormatString("已赠送银子%d两到%s中!", amount, "游戏"), {}, {}, 10, 52,
+                       "qof财神");
+        return;
+    }
+    ShowChatLine(FormatString(" <z=zo系统通知> <c=255>%s\r\n",
+                              text.empty() ? "领取银子失败!" : text.c_str()));
 }
 
 void CGameWinApp::ShowTimedMessage(const std::string& text, int32_t seconds, uint32_t style,

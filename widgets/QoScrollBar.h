@@ -72,6 +72,9 @@ public:
     CQoStandButton* GetSecondButton() const { return second_; }
     int32_t GetThumbState() const { return thumbState_; }
 
+protected:
+    uint32_t GetOwner() const { return owner_; }
+
 private:
     // Along the bar: the length, the start (top or left) and the pointer's
     // coordinate and step.

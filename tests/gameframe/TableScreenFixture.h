@@ -93,11 +93,13 @@ public:
     CardSceneHooks* scene = nullptr;
 };
 
-class TableScreenTest : public testing::Test {
+// The application may be a test's own kind of TableApp.
+template <class App>
+class TableScreenTestOf : public testing::Test {
 protected:
     // With the program's fonts (for pictures a player looks at), or glyphs
     // that fill their cells.
-    explicit TableScreenTest(int32_t width = 1280, int32_t height = 720, bool realFonts = false)
+    explicit TableScreenTestOf(int32_t width = 1280, int32_t height = 720, bool realFonts = false)
         : engine(width, height,
                  realFonts ? std::make_unique<FontGlyphSource>() : std::unique_ptr<GlyphSource>()) {
         EXPECT_GT(engine.Resources().LoadPack(Pack("frame.qor").c_str()), 0u);
@@ -254,10 +256,15 @@ protected:
     }
 
     // Declared first: the engine, which owns every object, goes before it.
-    TableApp app;
+    App app;
     testing_support::HostedEngine engine;
     TestFrame* frame = nullptr;
     RecordingGame* mainGame = nullptr;
+};
+
+class TableScreenTest : public TableScreenTestOf<TableApp> {
+protected:
+    using TableScreenTestOf::TableScreenTestOf;
 };
 
 }  // namespace table_fixture

@@ -56,6 +56,7 @@ enum ServerNotifyId : uint32_t {
     kNtfLeaveAnswer = 201213,
     kNtfPlayerLeft = 211010,     // userId, chair 4, table 28, agreed 32
     kNtfPlayerEntered = 211011,  // a player's brief
+    kNtfTableChat = 211200,      // userId, kind 8 at 8, text at 36: the sender's own line
     kNtfPlayerOffline = 211240,  // userId
     kNtfGameMessage = 229500,    // as the request 229510
     kNtfLookCardsAsk = 229550,
@@ -73,6 +74,7 @@ enum GameMessageCode : int32_t {
 };
 
 inline constexpr size_t kRequestHeadSize = 16;  // userId, roomId, tableNo, chairNo
+inline constexpr size_t kChatSize = 128;        // the chat requests and notification
 inline constexpr size_t kEnterGameSize = 108;
 inline constexpr size_t kEnterGameWithBriefSize = 244;
 inline constexpr size_t kUserBriefSize = 120;

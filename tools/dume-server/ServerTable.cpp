@@ -22,7 +22,6 @@ constexpr int32_t kChairFlagPlayedByRoom = 0x20;
 constexpr int32_t kChairFlagAutoPlay = 0x10;
 constexpr size_t kStartSize = 32;
 constexpr size_t kLeaveSize = 96;
-constexpr size_t kChatSize = 128;
 constexpr size_t kChoiceSize = 36;
 constexpr size_t kBidSize = 40;
 constexpr size_t kPassSize = sizeof(_tagPASS_REQUEST);
@@ -507,7 +506,8 @@ void ServerTable::OnRequest(RequestContext& context, uint32_t now) {
         case kReqChat:
             return OnChat(context);
         case kReqCallPlayer:
-            return OnRelay(context, 40, kNtfPlayerCalled, true);
+            // The caller shows its own call; the others hear it.
+            return OnRelay(context, 40, kNtfPlayerCalled, false);
         case kReqAskForceQuit:
             return OnRelay(context, 84, kNtfLeaveRequest, false);
         case kReqAnswerLeave:
@@ -586,20 +586,6 @@ void ServerTable::OnLeave(RequestContext& context, uint32_t now) {
     } else {
         FreeChair(link.chair, false, now);
     }
-}
-
-void ServerTable::OnChat(RequestContext& context) {
-    std::vector<uint8_t> body = context.request.data;
-    if (body.size() != kChatSize) {
-        return output_.Refuse(context, "bad length");
-    }
-    if (!HeadIsSeat(context, ReadRequestHead(body))) {
-        return;
-    }
-    // The others see the line, not the sender's machine.
-    std::fill(body.begin() + 16, body.begin() + 48, 0);
-    body.back() = 0;
-    Broadcast(kNtfChat, body, &context.link);
 }
 
 void ServerTable::OnRelay(RequestContext& context, size_t size, uint32_t id, bool toSelf) {

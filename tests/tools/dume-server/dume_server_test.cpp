@@ -177,6 +177,39 @@ TEST(DumeServer, RelaysChatWithoutTheSendersMachine) {
               std::vector<uint8_t>(32, 0));
     Pump({&sender, &other}, 100);
     EXPECT_EQ(sender.Find(201210), nullptr);
+    // The sender gets its own line back as a table-chat line.
+    const Note* echo = sender.Find(211200);
+    ASSERT_NE(echo, nullptr);
+    EXPECT_EQ(Word(echo->data, 0), 1001);
+    EXPECT_EQ(Word(echo->data, 2), 8);
+    EXPECT_EQ(Text(echo->data, 36), "hello table");
+    EXPECT_EQ(other.Find(211200), nullptr);
+}
+
+TEST(DumeServer, RelaysCallsAndChatToLookersToo) {
+    ServerRunner server(NoBots());
+    ScriptedClient caller(server.Port(), 1001, 0);
+    ScriptedClient called(server.Port(), 1002, 1);
+    ScriptedClient looker(server.Port(), 2001, 0);
+    ASSERT_TRUE(caller.Connect() && called.Connect() && looker.Connect());
+    ASSERT_EQ(caller.Enter().code, 210200u);
+    ASSERT_EQ(called.Enter().code, 210200u);
+    ASSERT_EQ(looker.Enter(true).code, 210200u);
+    std::vector<uint8_t> call = caller.Head(40);
+    SetWord(call, 4, 1002);
+    SetWord(call, 5, 1);
+    ASSERT_TRUE(caller.Call(201200, call, false).ok);
+    std::vector<uint8_t> chat = looker.Head(128);
+    std::memcpy(chat.data() + 48, "from the rail", 13);
+    ASSERT_TRUE(looker.Call(201211, chat, false).ok);
+    ASSERT_TRUE(Pump({&caller, &called, &looker}, kWaitMs, [&] {
+        return called.Find(201200) != nullptr && caller.Find(201210) != nullptr &&
+               called.Find(201210) != nullptr;
+    }));
+    EXPECT_EQ(Word(called.Find(201200)->data, 4), 1002);
+    EXPECT_NE(looker.Find(201200), nullptr);
+    EXPECT_EQ(caller.Find(201200), nullptr) << "the caller shows its own call";
+    EXPECT_EQ(Text(caller.Find(201210)->data, 48), "from the rail");
 }
 
 TEST(DumeServer, LeavingAnIdleTableTellsTheOthers) {

@@ -1,0 +1,168 @@
+#include "widgets/WynPopMenu.h"
+
+#include "widgets/WidgetSupport.h"
+
+namespace Lumarex {
+
+void CWynPopMenu::Create(int32_t itemWidth, int32_t itemHeight, int32_t fontSize, uint32_t key) {
+    itemWidth_ = itemWidth;
+    itemHeight_ = itemHeight;
+    fontSize_ = fontSize;
+    plane_ = CreatePlane(itemWidth, itemHeight, key);
+    if (plane_ == nullptr) {
+        return;
+    }
+    SetBody(plane_, LUMAREX_LINK_FULL_FOLLOW);
+    SetSelectable(true);
+    RegisterEvent(LUMAREX_EVENT_FOCUS_LOST, GetId(), LUMAREX_EVENT_HIDE);
+    MakeTopLayer();
+}
+
+CWynPopButton* CWynPopMenu::AddItem(const char* caption, const GameEvent* clickEvent,
+                                    uint32_t textColour, int32_t /*unused*/, bool bold) {
+    auto* item = new CWynPopButton();
+    AddObject(item);
+    if (!item->IsAttached()) {
+        delete item;  // the menu is not registered: nobody else would free it
+        return nullptr;
+    }
+    item->Create(caption, itemWidth_, itemHeight_, fontSize_, 0xFFFFFF, 0, clickEvent);
+    PlaceZ(*item, GetZ() + 0.01);
+    item->SetBold(bold);
+    item->SetTextColor(textColour);
+    AddChild(item, kLinkMenuItem);
+    if (first_ == nullptr) {
+        first_ = item;
+    } else {
+        CWynPopButton* last = first_;
+        while (last->GetNextItem() != nullptr) {
+            last = last->GetNextItem();
+        }
+        last->SetNextItem(item);
+    }
+    Layout();
+    return item;
+}
+
+bool CWynPopMenu::SetSeparatorAfterLast() {
+    if (first_ == nullptr) {
+        return false;
+    }
+    CWynPopButton* last = first_;
+    while (last->GetNextItem() != nullptr) {
+        last = last->GetNextItem();
+    }
+    last->SetSeparator(true);
+    return true;
+}
+
+void CWynPopMenu::EnableItem(uint32_t target, uint32_t code, bool enable) {
+    for (CWynPopButton* item = first_; item != nullptr; item = item->GetNextItem()) {
+        const GameEvent& sent = item->GetClickEvent();
+        if (sent.target == target && sent.code == code) {
+            item->Enable(enable);
+        }
+    }
+}
+
+int32_t CWynPopMenu::ItemCount() const {
+    int32_t n = 0;
+    for (CWynPopButton* item = first_; item != nullptr; item = item->GetNextItem()) {
+        ++n;
+    }
+    return n;
+}
+
+void CWynPopMenu::Layout() {
+    const int32_t n = ItemCount();
+    if (n == 0 || plane_ == nullptr) {
+        Hide();
+        Update();
+        return;
+    }
+    const int32_t m = margin_;
+    const int32_t w = itemWidth_;
+    const int32_t h = itemHeight_;
+    const double centreX = GetX();
+    const double centreY = GetY();
+    ResizeBody(*this, *plane_, w + 2 * m, n * h + 2 * m);
+    MoveTo(centreX, centreY);
+    plane_->Clear();
+    plane_->DrawBorder(0, 1);
+    const double left = GetLeft();
+    const double top = GetTop();
+    int32_t k = 0;
+    for (CWynPopButton* item = first_; item != nullptr; item = item->GetNextItem(), ++k) {
+        item->MoveTo(left + (w + 1) / 2 + m, top + (h + 1) / 2 + m + k * h);
+        item->Update();
+    }
+    Update();
+}
+
+CWynPopButton* CWynPopMenu::GetItem(int32_t n) {
+    if (n < 0) {
+        return nullptr;
+    }
+    CWynPopButton* item = first_;
+    for (int32_t i = 0; item != nullptr && i < n; ++i) {
+        item = item->GetNextItem();
+    }
+    return item;
+}
+
+CWynPopButton* CWynPopMenu::FindItem(const char* caption) {
+    if (caption == nullptr) {
+        return nullptr;
+    }
+    for (CWynPopButton* item = first_; item != nullptr; item = item->GetNextItem()) {
+        if (item->GetCaption() == caption) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+void CWynPopMenu::RedrawItems() {
+    for (CWynPopButton* item = first_; item != nullptr; item = item->GetNextItem()) {
+        item->DrawState(item->IsInputEnabled() ? 0 : 3);
+        item->Update();
+    }
+}
+
+void CWynPopMenu::SetItemBackColours(uint32_t normal, uint32_t hover, uint32_t pressed) {
+    for (CWynPopButton* item = first_; item != nullptr; item = item->GetNextItem()) {
+        item->SetBackColours(normal, hover, pressed);
+    }
+    RedrawItems();
+}
+
+void CWynPopMenu::DrawBorder(uint32_t colour) {
+    if (plane_ != nullptr) {
+        plane_->DrawBorder(colour, 1);
+        plane_->Update();
+    }
+}
+
+void CWynPopMenu::SetSeparatorColours(uint32_t dark, uint32_t light) {
+    for (CWynPopButton* item = first_; item != nullptr; item = item->GetNextItem()) {
+        item->SetSeparatorColours(dark, light);
+    }
+    RedrawItems();
+}
+
+void CWynPopMenu::SetSeparatorInset(int32_t pixels) {
+    for (CWynPopButton* item = first_; item != nullptr; item = item->GetNextItem()) {
+        item->SetSeparatorInset(pixels);
+    }
+    RedrawItems();
+}
+
+void CWynPopMenu::CentreCaptions() {
+    for (CWynPopButton* item = first_; item != nullptr; item = item->GetNextItem()) {
+        const double bytes = double(item->GetCaption().size());
+        item->SetTextX(int32_t((itemWidth_ - bytes * 0.5 * fontSize_) * 0.5));
+    }
+    RedrawItems();
+}
+
+}  // namespace Lumarex
