@@ -49,32 +49,29 @@ void CMyGameFrame::ShowUserCardOfPlayer(int32_t userId, int32_t x, int32_t y) {
     CGameWinApp* app = GetGameWinApp();
     const _tagUSER_DATA* user = app != nullptr ? app->FindUserRecord(userId) : nullptr;
     if (user == nullptr) {
-        selectedUser_ = -1;
-        selectedClothes_ = -1;
-        if (userCard_ != nullptr) {
-            userCard_->Hide();
-            userCard_->Update();
-        }
+        // The player has left: no card.
+        DropUserCard();
         return;
     }
-    selectedUser_ = userId;
-    selectedClothes_ = user->characterId();
-    if (userCard_ == nullptr) {
+    ShowPlayerDetailEx(*user);
+    PlaneObject* card = GetUserCard();
+    if (card == nullptr) {
         return;
     }
     UserCardPlaceInput in;
     in.area = GameArea();
     in.x = x;
     in.y = y;
-    in.cardWidth = int32_t(userCard_->GetWidth());
-    in.cardHeight = int32_t(userCard_->GetHeight());
+    in.cardWidth = int32_t(card->GetWidth());
+    in.cardHeight = int32_t(card->GetHeight());
     in.plateHeight = GetPicture("PlayerBoardSmall").srcHeight;
     const plat::DisplayPoint at = PlaceUserCard(in);
-    userCard_->MoveTo(at.x, at.y);
-    userCard_->SetZ(kUserCardDepth);
-    userCard_->SetAlpha(0);
-    userCard_->Show();
-    userCard_->Update();
-    StopObjectEvents(userCard_->GetId());
-    AnimFadeTo(userCard_, 0.2, 1.0, 0, nullptr);
+    card->MoveTo(at.x, at.y);
+    card->SetZ(kUserCardDepth);
+    card->SetAlpha(0);
+    card->Show();
+    ShowReportButtonFor(userId);
+    card->Update();
+    StopObjectEvents(card->GetId());
+    AnimFadeTo(card, 0.2, 1.0, 0, nullptr);
 }

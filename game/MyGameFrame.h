@@ -27,8 +27,6 @@ struct UserCardPlaceInput {
 };
 plat::DisplayPoint PlaceUserCard(const UserCardPlaceInput& in);
 
-inline constexpr double kUserCardDepth = 70000;
-
 class CMyGameFrame : public Lumarex::CQoGameFrame {
 public:
     void GetSkinPacks() override;
@@ -36,15 +34,7 @@ public:
     // The dig-pit scene and the system area.
     Lumarex::CGameBase* CreateMainGame() override;
     Lumarex::CGameBase* CreateSubSystem() override;
+    // Any seated player's or looker's card, in every kind of room, to the
+    // lower right of the pointer, faded in.
     void ShowUserCardOfPlayer(int32_t userId, int32_t x, int32_t y) override;
-
-    // The player's card once the frame has one (the framework's panel).
-    void SetUserCard(Lumarex::PObject* card) { userCard_ = card; }
-    Lumarex::PObject* GetUserCard() { return userCard_; }
-    int32_t GetSelectedUser() const { return selectedUser_; }
-
-private:
-    Lumarex::PObject* userCard_ = nullptr;
-    int32_t selectedUser_ = -1;
-    int32_t selectedClothes_ = -1;
 };

@@ -518,6 +518,9 @@ int CQoGameFrame::OnEvent(GameEvent* event) {
     }
     CGameWinApp* app = GetGameWinApp();
     CGameConnect* connect = app != nullptr ? app->GetGameConnect() : nullptr;
+    if (OnUserCardEvent(event) != 0) {
+        return 1;
+    }
     switch (event->code) {
         case kFrameCmdMatchBeginFaded:
             if (connect != nullptr) {
@@ -534,9 +537,6 @@ int CQoGameFrame::OnEvent(GameEvent* event) {
             if (connect != nullptr) {
                 connect->AnswerLeaveRequest(int32_t(event->data), int32_t(event->param));
             }
-            return 1;
-        case kFrameCmdBuyCharacter:
-            OpenShopPage(-1);
             return 1;
         case kFrameCmdPortraitPress:
             if (const auto* state = reinterpret_cast<const InputState*>(event->param)) {

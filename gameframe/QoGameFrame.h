@@ -11,9 +11,11 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "gameframe/FrameEvents.h"
 #include "gameframe/FrameMetrics.h"
+#include "gameframe/UserCard.h"
 #include "platform/FrameWindowHost.h"
 #include "qoFrameNT/FrameRootObject.h"
 #include "widgets/WynSplitterBar.h"
@@ -43,6 +45,7 @@ inline constexpr double kTopBarDepth = 100100;
 inline constexpr double kSideBorderDepth = 100000;
 inline constexpr double kBottomBorderDepth = 100001;
 inline constexpr double kAutoPlayDepth = 52000;
+inline constexpr double kUserCardDepth = 70000;
 
 class CQoGameFrame : public FrameRootObject, public SplitterBarHost {
 public:
@@ -78,10 +81,36 @@ public:
     // Quit and leave.
     virtual void OnQuitRequest();
     virtual void LeaveGame();
-    virtual void OpenShopPage(int32_t /*clothes*/) {}
     virtual void OnUserCardCommand(int32_t /*userId*/) {}
-    // A portrait was pressed at (x, y): the game places the player's card.
-    virtual void ShowUserCardOfPlayer(int32_t /*userId*/, int32_t /*x*/, int32_t /*y*/) {}
+
+    // The player's card. A portrait was pressed at (x, y): in a random-table
+    // room a seated player sees only his own; a match client draws the match
+    // player's card, any other asks for the card (ShowUserCard).
+    virtual void ShowUserCardOfPlayer(int32_t userId, int32_t x, int32_t y);
+    // Stand-alone: drawn from the user's record at the pointer; otherwise
+    // the lobby shows its own card of the user.
+    virtual void ShowUserCard(int32_t userId, bool hideFirst);
+    // Fades the card out, for the selected user only.
+    virtual void HideUserCardAnimated(int32_t userId);
+    void ShowSelectedUserCard() override;
+    // Asks the server for the selected user's detail while the card shows.
+    virtual void RequestUserDetail();
+    void OnUserDetailReply(const uint8_t* record, size_t length) override;
+    virtual void ShowPlayerDetail(const MatchDetailRecord& record);
+    void ShowPlayerDetailEx(const _tagUSER_DATA& user) override;
+    bool IsUserCardShownFor(int32_t userId) override;
+    // The card's centre for a point, inside the main game by the small
+    // plate's height on every side.
+    void PlaceUserCardAt(int32_t x, int32_t y, int32_t userId) override;
+    // Beside the user list; a pinned card ignores the pointer's comings and goings.
+    virtual void PlaceUserCardByList(int32_t userId, bool pinned);
+    // The shop page of a character, and the shop's home, from [WEB] ShopHost.
+    virtual void OpenShopPage(int32_t clothesId);
+    virtual void OpenShopHome();
+    PlaneObject* GetUserCard() { return userCard_; }
+    int32_t GetSelectedUser() const { return selectedUser_; }
+    int32_t GetSelectedClothes() const { return selectedClothes_; }
+    bool IsUserCardPinned() const { return cardPinned_; }
 
     // The window.
     virtual void ToggleFitWindow();
@@ -92,7 +121,6 @@ public:
     virtual bool IsFrameFillingWorkArea();
     virtual void OnSettingsButton();
     virtual void OnHelpButton() {}
-    virtual void OpenShopHome() {}
     virtual void OpenActivityPage() {}
     virtual int32_t GetNormalWidth();
     virtual int32_t GetNormalHeight();
@@ -168,6 +196,14 @@ public:
     RasterRect GameArea();
 
 protected:
+    // The card plane and its buttons, made by the first detail drawn (a
+    // match card also follows the pointer in and out).
+    bool EnsureUserCard(bool forMatch);
+    void HideUserCard();
+    // No user selected, no card shown.
+    void DropUserCard();
+    // The report button shows on other players' cards only.
+    void ShowReportButtonFor(int32_t userId);
     // A new serial for a board (property 50012).
     int32_t NextBoardSerial();
     // The work area's width; 0 without a window host.
@@ -178,6 +214,13 @@ protected:
     PlaneObject* MakeSkinPlane(const char* picture, int32_t width, int32_t height);
 
 private:
+    void DrawCardBack(int32_t clothesId);
+    void DrawCardLines(const std::vector<UserCardLine>& lines);
+    void ShowCardAt(plat::DisplayPoint centre, int32_t userId);
+    bool IsPointerOverCard();
+    // The card's events; 0 when the event is not one of them.
+    int OnUserCardEvent(GameEvent* event);
+    std::string ShopHost();
     void OnForceQuitOk(GameEvent* event);
     // The event at once to the child (target 0 as the framework sends them).
     void SendToChild(CGameBase* child, uint32_t code, uintptr_t data);
@@ -212,6 +255,11 @@ private:
     uint32_t forceQuitBoxId_ = 0;  // the open force-quit box, found by id
     int32_t fitted_ = 1;
     std::set<std::string> characterPictures_;  // names registered so far
+    PlaneObject* userCard_ = nullptr;
+    CQoStandButton* reportButton_ = nullptr;  // the card's report button
+    int32_t selectedUser_ = -1;
+    int32_t selectedClothes_ = -1;
+    bool cardPinned_ = false;
 };
 
 }  // namespace Lumarex

@@ -80,6 +80,13 @@ struct _tagMATCH_USER : WireRecord<288> {
     int32_t gradeValid() const { return I32(88); }
     int32_t grade() const { return I32(96); }
     int32_t rankPoints() const { return I32(100); }
+    int32_t allWins() const { return I32(108); }
+    int32_t allLosses() const { return I32(112); }
+    int32_t allDraws() const { return I32(116); }
+    int32_t matchWins() const { return I32(196); }
+    int32_t matchLosses() const { return I32(200); }
+    int32_t matchDraws() const { return I32(204); }
+    int32_t nextGradePoints() const { return I32(264); }
 };
 
 struct _tagMATCH_TABLE_HEAD : WireRecord<244> {

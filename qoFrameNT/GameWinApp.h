@@ -430,6 +430,9 @@ public:
     virtual int SwitchRoomDown();
     int SwitchRoomViaHall(int32_t targetRoomId);
     int PostToHallFrame(uint32_t message, uint64_t wparam, int64_t lparam);
+    // Asks the lobby to show its card of the user (0x9108); 0 while the
+    // lobby is gone.
+    int AskHallToShowUser(int32_t userId);
     virtual bool RelaunchGame();
     virtual bool LaunchSelf(const std::string& arguments);
     virtual bool LaunchHall();

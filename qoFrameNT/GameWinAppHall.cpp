@@ -225,6 +225,13 @@ int CGameWinApp::SwitchRoomViaHall(int32_t targetRoomId) {
     return 1;
 }
 
+int CGameWinApp::AskHallToShowUser(int32_t userId) {
+    if (standAlone_ != 0 || !IsHallWindowAlive()) {
+        return 0;
+    }
+    return lobby_->Post(WM_HALL_SHOWUSER, kClientMainWindowEndpoint, userId) ? 1 : 0;
+}
+
 int CGameWinApp::PostToHallFrame(uint32_t message, uint64_t wparam, int64_t lparam) {
     if (!IsHallWindowAlive()) {
         return 0;

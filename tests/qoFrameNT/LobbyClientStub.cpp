@@ -39,7 +39,11 @@ int main(int argc, char** argv) {
     if (g_log == nullptr) {
         return 2;
     }
-    const bool stay = argc > 3 && std::string(argv[2]) == "stay";
+    // "stay": keep running after the start data; "cards": also ask the
+    // lobby for the cards of users 1001, 2002 and 3003.
+    const std::string mode = argc > 3 ? argv[2] : "";
+    const bool cards = mode == "cards";
+    const bool stay = mode == "stay" || cards;
     StubApp app;
     if (!app.ParseCommandLine(argv[argc - 1])) {
         Log("bad command line");
@@ -75,6 +79,11 @@ int main(int argc, char** argv) {
                 if (!stay) {
                     app.OpenUrlViaHall("http://lobby.example/page", 1);
                     app.SwitchRoomDown();
+                }
+                if (cards) {
+                    for (int32_t user : {1001, 2002, 3003}) {
+                        app.AskHallToShowUser(user);
+                    }
                 }
             }
             return 0;

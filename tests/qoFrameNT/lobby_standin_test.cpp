@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "GameContextFixture.h"
@@ -14,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/ProcessLaunch.h"
 #include "platform/Thread.h"
+#include "qoFrameNT/GameRecords.h"
 #include "qoFrameNT/LobbyRecords.h"
 
 namespace {
@@ -164,6 +167,26 @@ TEST_F(LobbyStandinTest, RecordsBothWaysAndTheWebSign) {
     std::string hex;
     BytesToHexString(report.Data(), _tagHALL_REPORT::kSize, hex);
     EXPECT_TRUE(WaitForLine(standinLog(), "recv copydata 2 wparam 1 length 188 " + hex, 0));
+}
+
+// A lobby shows the card of its own player and of the players the other
+// stand-ins of this machine left in the users folder; of nobody else.
+TEST_F(LobbyStandinTest, ShowsTheCardsOfThePlayersItKnows) {
+    const std::vector<uint8_t> other = fixture::UserRecord({2002, 0, 0, 0, "邻座", "", 0, 0, 0}, 5);
+    std::filesystem::create_directories(dir.File("users"));
+    Write("users/2002.user", other);
+    const int32_t pid = Start({"--seat-player", "Me", "--users-dir", dir.File("users")}, {"cards"});
+    ASSERT_TRUE(WaitForLine(standinLog(), "show user 3003: no record here", 30000));
+    std::string own;
+    std::ifstream in(dir.File("users/1001.user"), std::ios::binary);
+    own.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    ASSERT_EQ(own.size(), _tagUSER_DATA::kSize);
+    EXPECT_EQ(own.substr(20, 3), std::string("Me\0", 3));  // the seat's name
+    EXPECT_TRUE(WaitForLine(stubLog(), "record 7 " + PaddedHex({own.begin(), own.end()}), 5000));
+    EXPECT_TRUE(WaitForLine(stubLog(), "record 7 " + PaddedHex(other), 5000));
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
 }
 
 TEST_F(LobbyStandinTest, ClientEndsWithinASecondOfTheLobby) {

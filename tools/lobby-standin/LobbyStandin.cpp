@@ -23,7 +23,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,7 @@
 #include "platform/ProcessEndpoint.h"
 #include "platform/ProcessLaunch.h"
 #include "platform/TextCodec.h"
+#include "qoFrameNT/GameRecords.h"
 #include "qoFrameNT/HallCommandLine.h"
 #include "qoFrameNT/LobbyChannel.h"
 #include "qoFrameNT/LobbyRecords.h"
@@ -55,6 +58,11 @@ struct Options {
     std::string commandLine;
     std::vector<std::string> program;
     std::string seatPlayer;  // UTF-8; empty: no start data of our own
+    int32_t seatUser = 0;
+    std::vector<uint8_t> userRecord;  // the seat's player record, for its card
+    // Where the stand-ins of this machine leave their players' records, so
+    // each can show the others' cards as a lobby knows every player.
+    std::string usersDir;
 };
 
 FILE* g_log = stderr;
@@ -121,6 +129,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
                 return false;
             }
             options.records.push_back(record);
+        } else if (arg == "--users-dir") {
+            options.usersDir = value();
         } else if (arg == "--seat-player") {
             options.seatPlayer = value();
         } else if (arg == "--command-line") {
@@ -153,6 +163,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         seat.playerName = plat::Utf8ToGbk(options.seatPlayer);
         seat.silver = kSeatSilver;
         options.records.push_back(Record{kStartDataKind, BuildStandinStartData(seat)});
+        options.seatUser = seat.userId;
+        options.userRecord = BuildStandinUserRecord(seat);
     }
     return true;
 }
@@ -174,6 +186,7 @@ public:
             return 2;
         }
         Log("started client pid %s", std::to_string(child_));
+        PublishOwnUser();
         connection_ = listener_.Accept(20000);
         if (!connection_) {
             Log("%s", "the client never connected");
@@ -236,6 +249,8 @@ private:
             Log("recv %s", line);
             if (frame.message == WM_HALL_GETWEBSIGN) {
                 AnswerWebSign(frame);
+            } else if (frame.message == WM_HALL_SHOWUSER) {
+                ShowUserCard(int32_t(frame.lparam));
             } else if ((frame.message == WM_HALL_GAMEWND || frame.message == WM_HALL_MATCHWND) &&
                        !sent_) {
                 sent_ = true;
@@ -256,6 +271,42 @@ private:
         std::snprintf(line, sizeof line, "copydata %u wparam %llu length %zu", frame.message,
                       static_cast<unsigned long long>(frame.wparam), frame.payload.size());
         Log("recv %s", std::string(line) + " " + Hex(plain));
+    }
+
+    std::string UserRecordPath(int32_t userId) const {
+        return options_.usersDir + "/" + std::to_string(userId) + ".user";
+    }
+
+    void PublishOwnUser() {
+        if (options_.usersDir.empty() || options_.userRecord.empty()) {
+            return;
+        }
+        std::error_code ignored;
+        std::filesystem::create_directories(options_.usersDir, ignored);
+        const std::string path = UserRecordPath(options_.seatUser);
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(options_.userRecord.data()),
+                  std::streamsize(options_.userRecord.size()));
+        if (!out) {
+            Log("cannot write %s", path);
+        }
+    }
+
+    // The lobby's card of a player: the record goes back as kind 7; a
+    // player this machine's lobbies do not know gets no card.
+    void ShowUserCard(int32_t userId) {
+        std::vector<uint8_t> record;
+        if (userId == options_.seatUser && !options_.userRecord.empty()) {
+            record = options_.userRecord;
+        } else if (!options_.usersDir.empty() && userId > 0) {
+            std::ifstream in(UserRecordPath(userId), std::ios::binary);
+            record.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        if (record.size() != _tagUSER_DATA::kSize) {
+            Log("show user %s: no record here", std::to_string(userId));
+            return;
+        }
+        Send(kHallShowUser, kClientMainWindowEndpoint, record);
     }
 
     void AnswerWebSign(const plat::EndpointFrame& request) {

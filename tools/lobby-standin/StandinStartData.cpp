@@ -28,6 +28,18 @@ constexpr uint32_t kMemberFlag = 0x1;
 
 }  // namespace
 
+std::vector<uint8_t> BuildStandinUserRecord(const StandinSeat& seat) {
+    _tagUSER_DATA user;
+    user.SetI32(kUserId, seat.userId);
+    user.SetU32(kUserFlags, kMemberFlag);
+    user.SetText(kUserName, kUserNameWidth, seat.playerName);
+    user.SetI32(kUserSilver, seat.silver);
+    user.SetI32(kUserScore, seat.score);
+    user.SetI32(kUserTable, seat.tableNo);
+    user.SetI32(kUserChair, seat.chairNo);
+    return std::vector<uint8_t>(user.Data(), user.Data() + _tagUSER_DATA::kSize);
+}
+
 std::vector<uint8_t> BuildStandinStartData(const StandinSeat& seat) {
     _tagROOM_DATA room;
     room.SetI32(kRoomId, seat.roomId);
@@ -41,18 +53,10 @@ std::vector<uint8_t> BuildStandinStartData(const StandinSeat& seat) {
     table.SetI32(kTableNo, seat.tableNo);
     table.SetI32(kTablePlayers, 1);
 
-    _tagUSER_DATA user;
-    user.SetI32(kUserId, seat.userId);
-    user.SetU32(kUserFlags, kMemberFlag);
-    user.SetText(kUserName, kUserNameWidth, seat.playerName);
-    user.SetI32(kUserSilver, seat.silver);
-    user.SetI32(kUserScore, seat.score);
-    user.SetI32(kUserTable, seat.tableNo);
-    user.SetI32(kUserChair, seat.chairNo);
-
     std::vector<uint8_t> data(room.Data(), room.Data() + _tagROOM_DATA::kSize);
     data.insert(data.end(), table.Data(), table.Data() + _tagTABLE_DATA::kSize);
-    data.insert(data.end(), user.Data(), user.Data() + _tagUSER_DATA::kSize);
+    const std::vector<uint8_t> user = BuildStandinUserRecord(seat);
+    data.insert(data.end(), user.begin(), user.end());
     std::vector<uint8_t> levels(kLevelListSize, 0);
     const std::string names = "新手|入门|熟练|高手|大师";
     std::copy(names.begin(), names.end(), levels.begin());

@@ -18,6 +18,10 @@ struct StandinSeat {
     int32_t score = 0;
 };
 
+// The seat's own player record (320 bytes), as the start data carries it
+// and as the lobby shows the player's card.
+std::vector<uint8_t> BuildStandinUserRecord(const StandinSeat& seat);
+
 // The record: room part, table part with the one player, the player record,
 // the level list. No lookers and no room list.
 std::vector<uint8_t> BuildStandinStartData(const StandinSeat& seat);
