@@ -326,11 +326,10 @@ void CWynUserList::ViewDetails() {
     if (!HasRow(selected_) || app == nullptr) {
         return;
     }
+    // The lobby shows its card of the player (the frame draws its own when
+    // the client runs alone).
     if (auto* frame = dynamic_cast<CQoGameFrame*>(app->GetGameFrame())) {
-        const InputState state = GetInputState();
-        double x = 0, y = 0;
-        StatePointer(*this, &state, x, y);
-        frame->ShowUserCardOfPlayer(GetRowUserId(selected_), int32_t(x), int32_t(y));
+        frame->ShowUserCard(GetRowUserId(selected_), true);
     }
 }
 
