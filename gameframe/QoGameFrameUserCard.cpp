@@ -3,16 +3,16 @@
 // close, buy and report buttons; the shop pages it opens.
 #include <algorithm>
 
+#include "comm/Log.h"
 #include "engine/InputState.h"
 #include "engine/PlaneObject.h"
 #include "gameframe/QoGameFrame.h"
 #include "gameframe/UserCard.h"
 #include "platform/Ini.h"
+#include "qoFrameNT/FrameText.h"
 #include "qoFrameNT/GameConnect.h"
 #include "qoFrameNT/GameRecords.h"
 #include "qoFrameNT/GameWinApp.h"
-#include "comm/Log.h"
-#include "qoFrameNT/FrameText.h"
 #include "widgets/QoStandButton.h"
 #include "widgets/WidgetSupport.h"
 
@@ -86,7 +86,8 @@ bool CQoGameFrame::EnsureUserCard(bool forMatch) {
         button("btn_buycharacter", kFrameCmdBuyCharacter, left + 75, top + kButtonRow);
     } else {
         button("btn_buycharacter", kFrameCmdBuyCharacter, centre - 70, top + kButtonRow);
-        reportButton_ = button("btn_report_personal", kFrameCmdReport, centre + 70, top + kButtonRow);
+        reportButton_ =
+            button("btn_report_personal", kFrameCmdReport, centre + 70, top + kButtonRow);
     }
     userCard_->Hide();
     return true;
@@ -200,7 +201,8 @@ void CQoGameFrame::ShowUserCardOfPlayer(int32_t userId, int32_t /*x*/, int32_t /
     if (app == nullptr) {
         return;
     }
-    if (app->IsRandomRoom() != 0 && app->IsLookerUser(app->GetUserID()) == 0 && userId != app->GetUserID()) {
+    if (app->IsRandomRoom() != 0 && app->IsLookerUser(app->GetUserID()) == 0 &&
+        userId != app->GetUserID()) {
         return;
     }
     if (app->IsMatch() == 0) {

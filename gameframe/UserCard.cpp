@@ -1,9 +1,9 @@
 #include "gameframe/UserCard.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "comm/TextHelpers.h"
+#include "qoFrameNT/FrameText.h"
 #include "qoFrameNT/GameRecords.h"
 
 namespace Lumarex {
@@ -14,18 +14,6 @@ constexpr int32_t kPlayerFirstY = 70;
 constexpr int32_t kPlayerStep = 18;
 constexpr int32_t kMatchLabelX = 155;
 constexpr int32_t kMatchValueX = 205;
-
-std::string Format(const char* format, int32_t value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-std::string FormatText(const char* format, const std::string& value) {
-    char text[96];
-    std::snprintf(text, sizeof text, format, value.c_str());
-    return text;
-}
 
 std::string Wealth(int32_t silver) {
     char title[kWealthTitleSize] = {};
@@ -62,16 +50,14 @@ std::string RateText(int32_t part, int64_t games, const char* none) {
         return none;
     }
     const float rate = float(part) / float(games) * 100.0f;
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f%%", double(rate));
-    return text;
+    return FormatString("%.2f%%", double(rate));
 }
 
 std::vector<UserCardLine> PlayerCardLines(const _tagUSER_DATA& user, bool silverRoom) {
-    const std::string silver = Format("   银 子 ： %d 两", user.silver());
-    const std::string wealth = FormatText("财富等级 ： %s", Wealth(user.silver()));
-    const std::string score = Format("   积 分 ： %d", user.score());
-    const std::string level = FormatText("   级 别 ： %s", user.levelText());
+    const std::string silver = FormatString("   银 子 ： %d 两", user.silver());
+    const std::string wealth = FormatString("财富等级 ： %s", Wealth(user.silver()).c_str());
+    const std::string score = FormatString("   积 分 ： %d", user.score());
+    const std::string level = FormatString("   级 别 ： %s", user.levelText().c_str());
     std::vector<std::string> texts;
     if (silverRoom) {
         texts = {silver, wealth, score, level};
@@ -79,40 +65,40 @@ std::vector<UserCardLine> PlayerCardLines(const _tagUSER_DATA& user, bool silver
         texts = {score, level, silver, wealth};
     }
     const int64_t games = Games(user.wins(), user.losses(), user.draws());
-    texts.push_back(Format("   经 验 ： %d", user.experience()));
-    texts.push_back(FormatText("断 线 率 ： %s", RateText(user.disconnections(), games, "0.00%")));
-    texts.push_back(Format("   网 速 ： %d", user.netSpeed()));
-    texts.push_back(Format("   赢 局 ： %d", user.wins()));
-    texts.push_back(Format("   输 局 ： %d", user.losses()));
-    texts.push_back(Format("   和 局 ： %d", user.draws()));
+    texts.push_back(FormatString("   经 验 ： %d", user.experience()));
+    texts.push_back(
+        FormatString("断 线 率 ： %s", RateText(user.disconnections(), games, "0.00%").c_str()));
+    texts.push_back(FormatString("   网 速 ： %d", user.netSpeed()));
+    texts.push_back(FormatString("   赢 局 ： %d", user.wins()));
+    texts.push_back(FormatString("   输 局 ： %d", user.losses()));
+    texts.push_back(FormatString("   和 局 ： %d", user.draws()));
     // Without games there is no rate to show.
-    texts.push_back(FormatText("   胜 率 ： %s", RateText(user.wins(), games, "")));
+    texts.push_back(FormatString("   胜 率 ： %s", RateText(user.wins(), games, "").c_str()));
     std::vector<UserCardLine> lines;
     for (size_t i = 0; i < texts.size(); ++i) {
         const uint32_t colour = i < 2 ? kCardFirstLinesColour : kCardTextColour;
-        lines.push_back({kPlayerColumnX, kPlayerFirstY + kPlayerStep * int32_t(i), colour, texts[i]});
+        lines.push_back(
+            {kPlayerColumnX, kPlayerFirstY + kPlayerStep * int32_t(i), colour, texts[i]});
     }
     return lines;
 }
 
 std::vector<UserCardLine> MatchCardLines(const MatchDetailRecord& r) {
     const int64_t games = Games(r.wins, r.losses, r.draws);
-    char points[48];
-    std::snprintf(points, sizeof points, "%d/%d", r.rankPoints, r.nextGradePoints);
-    char match[160];
-    std::snprintf(match, sizeof match, "<c=%d>%d胜<c=%d>%d负<c=%d>%d平", 255, r.matchWins, 65280,
-                  r.matchLosses, 1892862, r.matchDraws);
+    const std::string points = FormatString("%d/%d", r.rankPoints, r.nextGradePoints);
+    const std::string match = FormatString("<c=%d>%d胜<c=%d>%d负<c=%d>%d平", 255, r.matchWins,
+                                           65280, r.matchLosses, 1892862, r.matchDraws);
     const uint32_t c = kCardTextColour;
     return {
         {kMatchLabelX, 70, c, "段位"},
         {kMatchLabelX, 100, c, "段位分"},
         {kMatchValueX, 100, c, points},
         {kMatchLabelX, 130, c, "赢"},
-        {kMatchValueX, 130, c, Format("%d", r.wins)},
+        {kMatchValueX, 130, c, FormatString("%d", r.wins)},
         {kMatchLabelX, 150, c, "输"},
-        {kMatchValueX, 150, c, Format("%d", r.losses)},
+        {kMatchValueX, 150, c, FormatString("%d", r.losses)},
         {kMatchLabelX, 170, c, "和"},
-        {kMatchValueX, 170, c, Format("%d", r.draws)},
+        {kMatchValueX, 170, c, FormatString("%d", r.draws)},
         {kMatchLabelX, 190, c, "胜率"},
         {kMatchValueX, 190, c, RateText(r.wins, games, "")},
         {kMatchLabelX, 220, c, "本场"},

@@ -143,8 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Right of the centre: to the left of the point.
         PlaceCase{"UpperRight", 800, 100, 650, 260},
         // Near the bottom: pulled up to keep the margin (716 - 160 - 40).
-        PlaceCase{"LowerLeft", 200, 700, 350, 516},
-        PlaceCase{"LowerRight", 800, 700, 650, 516},
+        PlaceCase{"LowerLeft", 200, 700, 350, 516}, PlaceCase{"LowerRight", 800, 700, 650, 516},
         // At the right edge (beside the system area) it stays inside: 986 - 150 - 40.
         PlaceCase{"BesideTheSystemArea", 985, 300, 796, 460},
         // Off the top-left corner.
