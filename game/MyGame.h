@@ -177,6 +177,8 @@ public:
     void ReleaseMarkers();
     virtual void OnBlackDig();
     virtual void OnNoBlackDig();
+    // A bid (or no bid) answers its turn, whatever its request's fate.
+    void OnBidButton(int32_t flag, int32_t value) override;
     virtual void OnDouble();
     virtual void OnSuperDouble();
     virtual void OnNoDouble();

@@ -218,6 +218,7 @@ void CMyGame::OnBlackDig() {
     if (CGameRequest* request = Request()) {
         request->SendBlackDig(1);
     }
+    turnAnswered_ = true;
 }
 
 void CMyGame::OnNoBlackDig() {
@@ -228,6 +229,15 @@ void CMyGame::OnNoBlackDig() {
     if (CGameRequest* request = Request()) {
         request->SendBlackDig(0);
     }
+    turnAnswered_ = true;
+}
+
+void CMyGame::OnBidButton(int32_t flag, int32_t value) {
+    if (IsLooker() || turnAnswered_) {
+        return;
+    }
+    CSKMainGame::OnBidButton(flag, value);
+    turnAnswered_ = true;
 }
 
 void CMyGame::OnBlackDigResult(const uint8_t* data, size_t length) {

@@ -557,12 +557,10 @@ void CMyGame::DoAutoPlay() {
         case AutoAction::kBid:
             ShowBidButtons(false);
             OnBidButton(0, decision.points);
-            turnAnswered_ = true;
             return;
         case AutoAction::kNoBid:
             ShowBidButtons(false);
             OnBidButton(1, 0);
-            turnAnswered_ = true;
             return;
         case AutoAction::kNoDouble:
             HideTurnButtons();

@@ -9,11 +9,11 @@
 
 #include "comm/Log.h"
 #include "game/ChatLines.h"
-#include "platform/Paths.h"
 #include "game/GameShop.h"
 #include "game/MyCard.h"
 #include "game/MyGameFixture.h"
 #include "game/MyPlayer.h"
+#include "platform/Paths.h"
 #include "tools/shop-standin/ShopStandin.h"
 #include "widgets/QoDigit.h"
 #include "widgets/QoStandButton.h"
@@ -120,6 +120,37 @@ TEST_F(BiddingTest, BidButtonsAreEnabledAboveTheCurrentBid) {
     for (int32_t i = 0; i < 4; ++i) {
         EXPECT_FALSE(Visible(scene->GetBidButton(i))) << i;
     }
+}
+
+// A decision made with its button answers the turn even when its request
+// goes unanswered: the clock running out does not decide the turn again.
+TEST_F(BiddingTest, ADecisionWhoseRequestTimesOutIsTheTurnsOnlyAnswer) {
+    const struct {
+        uint32_t status;
+        uint32_t command;
+        uint32_t request;
+    } cases[] = {{kStatusBlackDig, DP_CMD_BLACK_DIG, kBlackDig},
+                 {kStatusBlackDig, DP_CMD_GIVE_UP, kBlackDig},
+                 {kStatusBidding, SK_CMD_BID_3, 221070},
+                 {kStatusBidding, SK_CMD_BID_4, 221070}};
+    for (const auto& c : cases) {
+        app.connection.sent.clear();
+        app.connection.code = kReplyTimedOut;
+        SetStatus(kStatusPlaying | c.status);
+        Start().nCurrentChair = 0;
+        if (c.status == kStatusBlackDig) {
+            scene->OnHandStartText();
+        } else {
+            scene->SetPhase(kPhaseBid);
+            scene->MoveClockToChair(0, 12);
+            scene->ShowBidButtons(true);
+        }
+        Command(c.command);
+        ASSERT_EQ(app.connection.Sent(c.request).size(), 1u) << c.command;
+        engine.Step(20 * 200);  // the clock runs out and ticks on
+        EXPECT_EQ(app.connection.Sent(c.request).size(), 1u) << c.command;
+    }
+    app.connection.code = kReplySuccess;
 }
 
 TEST_F(BiddingTest, BidsFromTheServerMoveTheClockAndMark) {
@@ -259,8 +290,9 @@ TEST_F(SuperDoubleTest, ARefusedPurchaseLogsItsOrderNumber) {
             log.append(std::istreambuf_iterator<char>(in), {});
         }
     }
-    EXPECT_NE(log.find("super double purchase failed: code 4, order " + standin.Orders()[0].orderNo),
-              std::string::npos);
+    EXPECT_NE(
+        log.find("super double purchase failed: code 4, order " + standin.Orders()[0].orderNo),
+        std::string::npos);
 }
 
 TEST_F(SuperDoubleTest, NothingIsBoughtWithoutAConnectionOrAButton) {
