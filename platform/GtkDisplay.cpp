@@ -91,6 +91,7 @@ struct NativeWindow {
 
     // Display thread only.
     GtkWidget* window = nullptr;
+    GtkWidget* layer = nullptr;  // over the drawing area: native child views (web pages)
     GtkWidget* area = nullptr;
     GtkIMContext* im = nullptr;
     std::unique_ptr<WindowInput> input;
@@ -482,6 +483,8 @@ struct GtkDisplay::Impl {
             return TRUE;
         }
         auto* w = static_cast<NativeWindow*>(data);
+        // The keyboard comes back from a child view that had it.
+        gtk_widget_grab_focus(w->area);
         std::shared_ptr<NativeWindow> hold;
         NativeWindow* target = w->owner->PointerTarget(*w, hold);
         const DisplayPoint p = ClientPoint(*target, event->x_root, event->y_root);
@@ -539,8 +542,17 @@ struct GtkDisplay::Impl {
         return code != 0 ? code : KeyCodeOfKeySymbol(event->keyval);
     }
 
+    // A child view holding the keyboard focus (a page's form) takes its own keys.
+    static bool ChildHasFocus(NativeWindow& w) {
+        GtkWidget* focused = gtk_window_get_focus(GTK_WINDOW(w.window));
+        return focused != nullptr && focused != w.area;
+    }
+
     static gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
         auto* w = static_cast<NativeWindow*>(data);
+        if (ChildHasFocus(*w)) {
+            return FALSE;
+        }
         const uint32_t code = KeyCodeOf(event);
         const uint32_t scan = ScanCodeOfXKeyCode(event->hardware_keycode);
         w->inFilter = true;
@@ -572,6 +584,9 @@ struct GtkDisplay::Impl {
 
     static gboolean OnKeyRelease(GtkWidget*, GdkEventKey* event, gpointer data) {
         auto* w = static_cast<NativeWindow*>(data);
+        if (ChildHasFocus(*w)) {
+            return FALSE;
+        }
         gtk_im_context_filter_keypress(w->im, event);
         const uint32_t code = KeyCodeOf(event);
         if (code != 0) {
@@ -610,7 +625,9 @@ struct GtkDisplay::Impl {
         gtk_widget_add_events(w.area, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK |
                                           GDK_BUTTON_RELEASE_MASK | GDK_SCROLL_MASK |
                                           GDK_ENTER_NOTIFY_MASK);
-        gtk_container_add(GTK_CONTAINER(w.window), w.area);
+        w.layer = gtk_overlay_new();
+        gtk_container_add(GTK_CONTAINER(w.layer), w.area);
+        gtk_container_add(GTK_CONTAINER(w.window), w.layer);
         gtk_window_move(GTK_WINDOW(w.window), w.spec.client.left, w.spec.client.top);
 
         w.im = gtk_im_multicontext_new();
@@ -634,6 +651,7 @@ struct GtkDisplay::Impl {
         g_signal_connect(w.window, "key-press-event", G_CALLBACK(OnKeyPress), &w);
         g_signal_connect(w.window, "key-release-event", G_CALLBACK(OnKeyRelease), &w);
         gtk_widget_show(w.area);
+        gtk_widget_show(w.layer);
     }
 
     void Unbuild(NativeWindow& w) {
@@ -648,6 +666,7 @@ struct GtkDisplay::Impl {
             g_signal_handlers_disconnect_by_data(w.area, &w);
             gtk_widget_destroy(w.window);
             w.window = nullptr;
+            w.layer = nullptr;
             w.area = nullptr;
         }
     }
@@ -1190,28 +1209,27 @@ bool GtkDisplay::ChooseOpenFile(const std::string& title, const std::string& fol
             gtk_file_chooser_add_filter(chooser, filter);
         }
         gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
-        g_signal_connect(dialog, "response",
-                         G_CALLBACK(+[](GtkDialog* self, gint response, gpointer data) {
-                             auto* w = static_cast<Wait*>(data);
-                             std::string file;
-                             if (response == GTK_RESPONSE_ACCEPT) {
-                                 if (gchar* name =
-                                         gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(self))) {
-                                     file = name;
-                                     g_free(name);
-                                 }
-                             }
-                             if (w->impl->chooser == GTK_WIDGET(self)) {
-                                 w->impl->chooser = nullptr;
-                             }
-                             gtk_widget_destroy(GTK_WIDGET(self));
-                             std::lock_guard<std::mutex> guard(*w->lock);
-                             *w->accepted = !file.empty();
-                             *w->path = file;
-                             *w->done = true;
-                             w->closed->notify_all();
-                         }),
-                         &wait);
+        g_signal_connect(
+            dialog, "response", G_CALLBACK(+[](GtkDialog* self, gint response, gpointer data) {
+                auto* w = static_cast<Wait*>(data);
+                std::string file;
+                if (response == GTK_RESPONSE_ACCEPT) {
+                    if (gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(self))) {
+                        file = name;
+                        g_free(name);
+                    }
+                }
+                if (w->impl->chooser == GTK_WIDGET(self)) {
+                    w->impl->chooser = nullptr;
+                }
+                gtk_widget_destroy(GTK_WIDGET(self));
+                std::lock_guard<std::mutex> guard(*w->lock);
+                *w->accepted = !file.empty();
+                *w->path = file;
+                *w->done = true;
+                w->closed->notify_all();
+            }),
+            &wait);
         impl_->chooser = dialog;
         gtk_widget_show_all(dialog);
         gtk_window_present(GTK_WINDOW(dialog));
@@ -1231,6 +1249,19 @@ bool GtkDisplay::CloseFileChooser() {
         }
     });
     return closed;
+}
+
+void GtkDisplay::RunOnDisplayThread(const std::function<void()>& task) {
+    impl_->Run(task);
+}
+
+void GtkDisplay::PostToDisplayThread(std::function<void()> task) {
+    impl_->Post(std::move(task));
+}
+
+GtkWidget* GtkDisplay::ChildLayer(WindowHandle window) const {
+    auto w = impl_->Find(window);
+    return w ? w->layer : nullptr;
 }
 
 bool GtkDisplay::CloseMessage() {

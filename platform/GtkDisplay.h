@@ -10,11 +10,14 @@
 // through the toolkit's input method, so a composing input method works.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/Display.h"
+
+typedef struct _GtkWidget GtkWidget;
 
 namespace plat {
 
@@ -69,6 +72,14 @@ public:
     bool CloseFileChooser();
     // Waits until everything presented so far is on the screen.
     void Flush();
+
+    // For the platform's native child views (WebView): a task run on the
+    // display thread (waited for, or queued), and the layer over a window's
+    // drawing area that children are put in (display thread only; null
+    // without a native window).
+    void RunOnDisplayThread(const std::function<void()>& task);
+    void PostToDisplayThread(std::function<void()> task);
+    GtkWidget* ChildLayer(WindowHandle window) const;
 
     struct Impl;
 

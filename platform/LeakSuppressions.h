@@ -2,7 +2,8 @@
 // the desktop libraries keep for the process's life (fontconfig's parser
 // loses a few once per process; pango and GTK keep their font, type and
 // settings caches; the D-Bus connection SDL opens in the audio module for
-// the process's life loses its message buffer). Included by each file that uses those libraries, so
+// the process's life loses its message buffer; WebKit and its network
+// library keep their process-wide state). Included by each file that uses those libraries, so
 // every program that links one of them has the list; the definitions are
 // weak, so several copies make one.
 #pragma once
@@ -23,6 +24,9 @@ extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions()
            "leak:libpangoft2-1.0.so\n"
            "leak:libgtk-3.so\n"
            "leak:libgdk-3.so\n"
-           "leak:libdbus-1.so\n";
+           "leak:libdbus-1.so\n"
+           "leak:libwebkit2gtk-4.1.so\n"
+           "leak:libjavascriptcoregtk-4.1.so\n"
+           "leak:libsoup-3.0.so\n";
 }
 #endif

@@ -388,6 +388,15 @@ public:
         reportSeveral_ = several;
         reportKind_ = kind;
     }
+    int32_t GetReportSeveral() const { return reportSeveral_; }
+    int32_t GetReportKind() const { return reportKind_; }
+    // The player a report names, and whether it is about the last game.
+    void SetReportTarget(int32_t userId, int32_t fromLastGame) {
+        reportTarget_ = userId;
+        reportFromLastGame_ = fromLastGame;
+    }
+    int32_t GetReportTarget() const { return reportTarget_; }
+    int32_t GetReportFromLastGame() const { return reportFromLastGame_; }
 
     // ---- start-up and shut-down (GameWinAppStartup.cpp) ----
     // The arguments the program was started with: the lobby's line or a
@@ -488,6 +497,8 @@ protected:
     WireRecord<24> scoreListHead_;
     WireRecord<64> scoreList_[kScoreListCapacity];
     std::string advertText_;
+    int32_t reportTarget_ = 0;
+    int32_t reportFromLastGame_ = 0;
     int32_t reportSeveral_ = 0;
     int32_t reportKind_ = 0;
     std::unique_ptr<CGameFrameWnd> frameWnd_;

@@ -12,6 +12,7 @@
 #include "comm/Md5.h"
 #include "platform/Ini.h"
 #include "platform/TextCodec.h"
+#include "platform/UrlParts.h"
 #include "platform/WebBrowser.h"
 #include "qoFrameNT/FrameText.h"
 #include "qoFrameNT/GameFrameWnd.h"
@@ -36,8 +37,8 @@ std::string LowerAscii(std::string text) {
     return text;
 }
 
-// The host of a "scheme://host[:port]/..." url (lower case), or of a bare
-// "host[:port]" text.
+// The host of a configured "scheme://host[:port]/..." url (lower case), or
+// of a bare "host[:port]" text.
 std::string HostOf(const std::string& url) {
     size_t start = url.find("://");
     start = start == std::string::npos ? 0 : start + 3;
@@ -104,7 +105,8 @@ bool CGameWinApp::IsPlatformHost(const std::string& host) const {
 
 std::string CGameWinApp::AppendWebSign(const std::string& url, bool addSign, std::string& sign) {
     sign.clear();
-    if (!addSign || !IsPlatformHost(HostOf(url))) {
+    // The host the browser will visit, and only of an http or https page.
+    if (!addSign || !IsPlatformHost(plat::WebHostOf(url))) {
         return url;
     }
     sign = GetMyWebSign();

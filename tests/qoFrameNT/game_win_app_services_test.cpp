@@ -274,10 +274,20 @@ TEST_F(ServicesTest, TheSignGoesOnlyToThePlatformsHosts) {
         bool signedUrl;
     };
     const Case cases[] = {
-        {"http://web.example/page", true},       {"https://advert.example:8080/a?b=1", true},
-        {"http://SHOP.example/x", true},         {"http://pay.example", true},
-        {"http://other.example/page", false},    {"http://web.example.evil/page", false},
+        {"http://web.example/page", true},
+        {"https://advert.example:8080/a?b=1", true},
+        {"http://SHOP.example/x", true},
+        {"http://pay.example", true},
+        {"http://other.example/page", false},
+        {"http://web.example.evil/page", false},
         {"http://evil/web.example/page", false},
+        // Read as the browser reads them: the host after any user part, and
+        // only of a web page.
+        {"http://web.example@evil.test/", false},
+        {"http://evil?.web.example", false},
+        {"http://evil.test\\@web.example/", false},
+        {"javascript://web.example/%0Aalert(1)", false},
+        {"ftp://web.example/", false},
     };
     for (const Case& c : cases) {
         const std::string url = app.BuildSignedUrl(c.url, true);
