@@ -70,8 +70,8 @@ ScoreBoardPlan PlanScoreHistory(const ScoreHistory& history, const std::vector<s
         const int32_t middle = e + c / 2 + c * row;
         plan.body.push_back(
             {PlainName(names[size_t(chair)]), kNameLeft, e + kNameTop + c * row, false});
-        plan.body.push_back(
-            {FormatString("%d", history.totals[chair]), kScoreNameColumn + d / 2, middle, true});
+        plan.body.push_back({FormatString("%lld", static_cast<long long>(history.totals[chair])),
+                             kScoreNameColumn + d / 2, middle, true});
         for (int32_t i = 0; i < games; ++i) {
             const int32_t entry = ((g - 1 - i) % ScoreHistory::kColumns + ScoreHistory::kColumns) %
                                   ScoreHistory::kColumns;
@@ -86,7 +86,7 @@ ScoreBoardPlan PlanScoreHistory(const ScoreHistory& history, const std::vector<s
 void DrawScoreHistory(Lumarex::PlaneObject& plane, const ScoreBoardPlan& plan,
                       const ScoreBoardLook& look, const Lumarex::PictureInfo& headerStrip,
                       const Lumarex::PictureInfo& divider) {
-    plane.ResizeCanvas(plan.width, plan.height);
+    Lumarex::ResizePlane(plane, plan.width, plan.height);
     plane.SetKeyColour(look.background);
     plane.SetFillColour(look.background);
     plane.Clear();

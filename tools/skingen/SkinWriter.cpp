@@ -166,7 +166,7 @@ std::string SkinIniText() {
            "[CommColors]\r\n"
            "WaitBarfg=233 196 106\r\n"
            "WaitBarbg=20 54 31\r\n"
-           "AdvHeader=8 88 53\r\n"
+           "AdvHeader=255 246 216\r\n"
            "AdvText=0 0 0\r\n"
            "AdvBk=225 241 229\r\n"
            "AdvGrid=216 230 217\r\n"

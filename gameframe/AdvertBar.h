@@ -1,0 +1,92 @@
+// The advert bar, the top bar of an ordinary client's system area
+// ("AdvertBar"): two tabs over the platform's advert page (a web pane laid
+// over the bar, following only listed hosts) and the score history board
+// of the last games per player. Shown on the board, the bar goes back to
+// the advert by itself a limited number of times, unless the pointer rests
+// over it or the board was pressed.
+//
+// The web pane is a native view above every engine object: whatever of the
+// table's comes to lie over the bar hides it (HideWebView) and shows it
+// again when it goes (ShowWebView, which shows it only while the advert tab
+// is the current one).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/LumarexGui.h"
+#include "gameframe/ScoreHistoryBoard.h"
+
+class CAdvertCtrl;
+
+namespace Lumarex {
+
+class CQoStandButton;
+class PlaneObject;
+
+enum AdvertBarEventId : uint32_t {
+    kAdvertScrollTo = 19840362,  // data: the scroll position
+    kAdvertScrollRight = 19840363,
+    kAdvertScrollLeft = 19840364,
+    kAdvertShowAdvertTab = 19840402,
+    kAdvertShowScoreTab = 19840403,
+    kAdvertAutoReturn = 19840404,
+    kAdvertBoardPressed = 19840405,
+    kAdvertRebuildHistory = 80000054,
+};
+
+class CAdvertBar : public CLumarexGui {
+public:
+    CAdvertBar();
+    ~CAdvertBar() override;
+
+    int OnAdded() override;
+    int OnEvent(GameEvent* event) override;
+
+    virtual void OpenAdvertPage();
+    virtual void LayoutBar();
+    virtual void ClickPageElement(const std::string& text);
+    virtual void RefreshWebView();
+    virtual void Navigate(const std::string& address);
+    virtual void BuildScoreHistory();
+    virtual void RebuildScoreHistory();
+    virtual void ScrollTo(int32_t position);
+    virtual void ScrollLeft();
+    virtual void ScrollRight();
+    virtual void ShowAdvertTab();
+    virtual void ShowScoreTab();
+    virtual void OnAutoReturn();
+    virtual bool IsAdvertVisible();
+    virtual void HideWebView();
+    virtual void ShowWebView();
+
+    bool IsBoardActive() const { return boardActive_; }
+    int32_t AutoReturnsLeft() const { return autoReturnsLeft_; }
+    int32_t AutoReturnSeconds() const { return autoReturnSeconds_; }
+    int32_t ScrollPosition() const { return scrollPosition_; }
+    CAdvertCtrl* WebCtrl() const { return web_.get(); }
+    CQoStandButton* AdvertTab() const { return advertTab_; }
+    CQoStandButton* SecondTab() const { return secondTab_; }
+    PlaneObject* Board() const { return board_; }
+    const ScoreBoardPlan& BoardPlan() const { return plan_; }
+
+private:
+    CQoStandButton* MakeTab(const char* picture, uint32_t code);
+    ScoreBoardMetrics Metrics();
+    bool PlayerInRandomRoom();
+    bool PointerOverBar();
+    void StartAutoReturnWait();
+
+    CQoStandButton* advertTab_ = nullptr;
+    CQoStandButton* secondTab_ = nullptr;
+    std::unique_ptr<CAdvertCtrl> web_;
+    PlaneObject* board_ = nullptr;
+    ScoreBoardPlan plan_;
+    int32_t autoReturnSeconds_ = 10;
+    int32_t autoReturnsLeft_ = 3;
+    bool boardActive_ = false;
+    int32_t scrollPosition_ = 0;
+};
+
+}  // namespace Lumarex
