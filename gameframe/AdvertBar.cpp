@@ -9,13 +9,16 @@
 #include "qoFrameNT/GameWinApp.h"
 #include "widgets/QoStandButton.h"
 #include "widgets/WidgetSupport.h"
+#include "widgets/WynScrollBar.h"
 
 namespace Lumarex {
 
 namespace {
 
 constexpr uint32_t kBoardKeyColour = 0xFF00FF;
-constexpr int32_t kScrollStep = 100;  // the first step off the left edge
+constexpr int32_t kScrollBarHeight = 14;
+constexpr uint32_t kLinkScrollBar = 0x180021;  // shown and hidden with the board
+constexpr int32_t kScrollStep = 100;           // the first step off the left edge
 
 int32_t Property(CClassSenior& object, uint32_t id, int32_t fallback) {
     const int32_t value = object.GetIntProperty(id);
@@ -59,6 +62,7 @@ int CAdvertBar::OnAdded() {
     web_->Create(app != nullptr ? app->GetMainWindow() : 0, {0, 0, 10, 10}, false);
     web_->SetAllowListFile(GetAdvertDomainFile());
     web_->EnableUrlCheck(true);
+    OpenAdvertPage();
 
     advertTab_ = MakeTab("btnAdvertTab", kAdvertShowAdvertTab);
     if (PlayerInRandomRoom()) {
@@ -68,11 +72,24 @@ int CAdvertBar::OnAdded() {
     const bool silver = app != nullptr && app->IsSilverRoom() != 0;
     secondTab_ = MakeTab(silver ? "btnDepositTab" : "btnScoreTab", kAdvertShowScoreTab);
 
+    scrollBar_ = new CWynScrollBar();
+    AddObject(scrollBar_);
+    if (scrollBar_->IsAttached()) {
+        scrollBar_->Create(GetId(), 100, kScrollBarHeight, false, 0);
+        SkinScrollBarFromProperties(*scrollBar_);
+        scrollBar_->Show();
+    } else {
+        delete scrollBar_;
+        scrollBar_ = nullptr;
+    }
     board_ = CreatePlane(10, 10, kBoardKeyColour);
     if (board_ != nullptr) {
         board_->SetKeyColour(kBoardKeyColour);
         board_->RegisterEvent(LUMAREX_EVENT_LBUTTON_DOWN, GetId(), kAdvertBoardPressed);
         board_->Show();
+        if (scrollBar_ != nullptr) {
+            board_->AddChild(scrollBar_, kLinkScrollBar);
+        }
     }
     BuildScoreHistory();
     if (app != nullptr) {
@@ -90,7 +107,9 @@ int CAdvertBar::OnEvent(GameEvent* event) {
     }
     switch (event->code) {
         case kAdvertScrollTo:
-            ScrollTo(int32_t(event->data));
+            if (const auto* record = reinterpret_cast<const double*>(event->data)) {
+                ScrollTo(int32_t(record[0]));
+            }
             break;
         case kAdvertScrollRight:
             ScrollRight();
@@ -190,6 +209,12 @@ void CAdvertBar::LayoutBar() {
     if (board_ != nullptr) {
         board_->SetClipRect(left, top + tabRow, int32_t(GetRight()), int32_t(GetBottom()));
     }
+    if (scrollBar_ != nullptr) {
+        const double height = scrollBar_->GetHeight();
+        scrollBar_->ScaleTo(width, height);
+        scrollBar_->MoveTo(left + width / 2.0, top + tabRow + l + height / 2.0);
+        scrollBar_->Update();
+    }
     BuildScoreHistory();
 }
 
@@ -210,11 +235,24 @@ void CAdvertBar::BuildScoreHistory() {
     board_->MoveTo(GetLeft() - scrollPosition_ + plan_.width / 2.0,
                    GetTop() + tabRow + plan_.height / 2.0);
     board_->Update();
+    if (scrollBar_ != nullptr) {
+        scrollBar_->SetRange(scrollPosition_, GetWidth(), plan_.width, -1);
+        scrollBar_->Update();
+    }
 }
 
 void CAdvertBar::RebuildScoreHistory() {
     BuildScoreHistory();
-    ScrollTo(0);
+    MoveScrollBar(0);
+}
+
+void CAdvertBar::MoveScrollBar(int32_t position) {
+    if (scrollBar_ == nullptr) {
+        ScrollTo(position);
+        return;
+    }
+    scrollBar_->SetRange(position, GetWidth(), plan_.width, -1);
+    scrollBar_->NotifyPosition();
 }
 
 void CAdvertBar::ScrollTo(int32_t position) {
@@ -228,7 +266,7 @@ void CAdvertBar::ScrollTo(int32_t position) {
 void CAdvertBar::ScrollLeft() {
     const int32_t o = scrollPosition_;
     const int32_t next = o - Metrics().columnWidth;
-    ScrollTo(next < kScrollStep ? 0 : next);
+    MoveScrollBar(next < kScrollStep ? 0 : next);
 }
 
 void CAdvertBar::ScrollRight() {
@@ -237,7 +275,7 @@ void CAdvertBar::ScrollRight() {
     if (next >= 1 && next < kScrollStep) {
         next = kScrollStep;
     }
-    ScrollTo(std::max(0, std::min(next, plan_.width - int32_t(GetWidth()))));
+    MoveScrollBar(std::max(0, std::min(next, plan_.width - int32_t(GetWidth()))));
 }
 
 void CAdvertBar::ShowAdvertTab() {

@@ -17,16 +17,18 @@
 
 #include "engine/LumarexGui.h"
 #include "gameframe/ScoreHistoryBoard.h"
+#include "gameframe/SystemBars.h"
 
 class CAdvertCtrl;
 
 namespace Lumarex {
 
 class CQoStandButton;
+class CWynScrollBar;
 class PlaneObject;
 
 enum AdvertBarEventId : uint32_t {
-    kAdvertScrollTo = 19840362,  // data: the scroll position
+    kAdvertScrollTo = 19840362,  // data: the scroll bar's {position, view, content}
     kAdvertScrollRight = 19840363,
     kAdvertScrollLeft = 19840364,
     kAdvertShowAdvertTab = 19840402,
@@ -36,7 +38,7 @@ enum AdvertBarEventId : uint32_t {
     kAdvertRebuildHistory = 80000054,
 };
 
-class CAdvertBar : public CLumarexGui {
+class CAdvertBar : public CLumarexGui, public SystemBar, public SystemAdvertBar {
 public:
     CAdvertBar();
     ~CAdvertBar() override;
@@ -45,12 +47,12 @@ public:
     int OnEvent(GameEvent* event) override;
 
     virtual void OpenAdvertPage();
-    virtual void LayoutBar();
+    void LayoutBar() override;
     virtual void ClickPageElement(const std::string& text);
     virtual void RefreshWebView();
     virtual void Navigate(const std::string& address);
     virtual void BuildScoreHistory();
-    virtual void RebuildScoreHistory();
+    void RebuildScoreHistory() override;
     virtual void ScrollTo(int32_t position);
     virtual void ScrollLeft();
     virtual void ScrollRight();
@@ -60,6 +62,8 @@ public:
     virtual bool IsAdvertVisible();
     virtual void HideWebView();
     virtual void ShowWebView();
+    // The system area's event 80000060: the page to show.
+    void ShowAdvertText(const std::string& text) override { Navigate(text); }
 
     bool IsBoardActive() const { return boardActive_; }
     int32_t AutoReturnsLeft() const { return autoReturnsLeft_; }
@@ -69,6 +73,7 @@ public:
     CQoStandButton* AdvertTab() const { return advertTab_; }
     CQoStandButton* SecondTab() const { return secondTab_; }
     PlaneObject* Board() const { return board_; }
+    CWynScrollBar* ScrollBar() const { return scrollBar_; }
     const ScoreBoardPlan& BoardPlan() const { return plan_; }
 
 private:
@@ -77,11 +82,14 @@ private:
     bool PlayerInRandomRoom();
     bool PointerOverBar();
     void StartAutoReturnWait();
+    // Puts the scroll bar at `position`; it reports back (kAdvertScrollTo).
+    void MoveScrollBar(int32_t position);
 
     CQoStandButton* advertTab_ = nullptr;
     CQoStandButton* secondTab_ = nullptr;
     std::unique_ptr<CAdvertCtrl> web_;
     PlaneObject* board_ = nullptr;
+    CWynScrollBar* scrollBar_ = nullptr;
     ScoreBoardPlan plan_;
     int32_t autoReturnSeconds_ = 10;
     int32_t autoReturnsLeft_ = 3;

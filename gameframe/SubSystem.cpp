@@ -7,6 +7,7 @@
 #include "comm/ScreenshotWriter.h"
 #include "engine/PaintModule.h"
 #include "engine/PlaneObject.h"
+#include "gameframe/AdvertBar.h"
 #include "gameframe/QoGameFrame.h"
 #include "gameframe/SystemBars.h"
 #include "gameframe/WynPlayerListBar.h"
@@ -64,6 +65,10 @@ int CSubSystem::OnAdded() {
     CreateChatBoxBar();
     CreateInputBar();
     return 1;
+}
+
+void CSubSystem::CreateAdvertBar() {
+    AddBar(new CAdvertBar());
 }
 
 void CSubSystem::AddBar(PObject* bar) {

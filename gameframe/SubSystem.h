@@ -79,7 +79,7 @@ public:
     virtual void ShowNoticeText(const std::string& text);
 
     // Bar factories; each adds its bar as a child (or nothing).
-    virtual void CreateAdvertBar() {}
+    virtual void CreateAdvertBar();
     virtual void CreateOperateBar() {}
     virtual void CreateUserListBar();
     virtual void CreateMatchListBar() {}

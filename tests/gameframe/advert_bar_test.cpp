@@ -8,6 +8,7 @@
 #include "gameframe/TableScreenFixture.h"
 #include "qoFrameNT/AdvertCtrl.h"
 #include "widgets/QoStandButton.h"
+#include "widgets/WynScrollBar.h"
 
 namespace {
 
@@ -129,6 +130,11 @@ TEST_F(AdvertBarTest, ScrollingStepsByAColumnAndStopsAtTheEnd) {
     }
     EXPECT_EQ(bar->ScrollPosition(), width - 320);
     EXPECT_DOUBLE_EQ(bar->Board()->GetLeft(), 960 - (width - 320));
+    // The scroll bar below the board, centred on the bar, at the same place.
+    ASSERT_NE(bar->ScrollBar(), nullptr);
+    EXPECT_DOUBLE_EQ(bar->ScrollBar()->GetX(), 960 + 160);
+    EXPECT_DOUBLE_EQ(bar->ScrollBar()->GetPosition(), width - 320);
+    EXPECT_DOUBLE_EQ(bar->ScrollBar()->GetTop(), 28 + 22 + 26 * 4);
     GameEvent rebuild = MakeGameEvent(bar->GetId(), kAdvertRebuildHistory);
     bar->OnEvent(&rebuild);
     EXPECT_EQ(bar->ScrollPosition(), 0);
