@@ -62,6 +62,10 @@ RasterRect& CClassSenior::GetViewRect(RasterRect& out) {
     }
     return out;
 }
+uint32_t CClassSenior::GetKeyModifiers() {
+    InputModule* input = GetInputModule();
+    return input != nullptr ? input->KeyModifiers() : 0;
+}
 uint32_t CClassSenior::GetTime() {
     return GetCore() ? uint32_t(GetCore()->GetTime()) : 0;
 }

@@ -93,6 +93,9 @@ public:
     virtual void SetFocusObject(uint32_t objectId);
     // A zeroed state without an input module.
     virtual InputState& GetInputState(InputState& out);
+    // The modifier keys held (kInputShiftKey, kInputControlKey); 0 without
+    // an input module.
+    uint32_t GetKeyModifiers();
     InputState GetInputState() {
         InputState state;
         return GetInputState(state);
@@ -191,8 +194,8 @@ public:
     // bits of its fade's event id, 0 when no box was made. The details box:
     // objects, running events, block-pool bytes and frame rate, once. Both
     // are the widget library's dialog boxes (engine/DialogBoxFactory.h).
-    virtual int MessageBox(const char* text, const GameEvent* okEvent,
-                           const GameEvent* cancelEvent, int32_t countdownSeconds);
+    virtual int MessageBox(const char* text, const GameEvent* okEvent, const GameEvent* cancelEvent,
+                           int32_t countdownSeconds);
     virtual void ShowSystemDetails();
 
     // The core's run lock, for code that runs outside an engine frame.

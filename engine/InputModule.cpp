@@ -6,6 +6,7 @@
 #include "engine/ObjectModule.h"
 #include "engine/PObject.h"
 #include "platform/Display.h"
+#include "platform/WindowMessages.h"
 
 namespace Lumarex {
 namespace {
@@ -203,7 +204,10 @@ void InputModule::SetHoverObject(int32_t x, int32_t y) {
     }
 }
 
-void InputModule::OnLButtonDown(int32_t x, int32_t y, uint32_t /*flags*/) {
+void InputModule::OnLButtonDown(int32_t x, int32_t y, uint32_t flags) {
+    // The press's own word tells which modifiers are held (a shifted click).
+    modifiers_ = (modifiers_ & ~(kInputShiftKey | kInputControlKey)) |
+                 (flags & (plat::kMouseShift | plat::kMouseControl));
     if (!firstPressSeen_) {
         PostBoth(LUMAREX_EVENT_FIRST_PRESS, uint32_t(state_.hoverId));
         firstPressSeen_ = true;
@@ -323,7 +327,25 @@ void InputModule::OnMouseWheel(int32_t x, int32_t y, int32_t delta, uint32_t /*f
     }
 }
 
+static_assert(kInputShiftKey == plat::kMouseShift && kInputControlKey == plat::kMouseControl);
+
+namespace {
+
+uint32_t ModifierOfKey(uint32_t key) {
+    switch (key) {
+        case plat::kKeyShift:
+            return kInputShiftKey;
+        case plat::kKeyControl:
+            return kInputControlKey;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
 void InputModule::OnKeyDown(uint32_t key, int32_t repeatCount, uint32_t flags) {
+    modifiers_ |= ModifierOfKey(key);
     if (!enabled_) {
         return;
     }
@@ -338,6 +360,7 @@ void InputModule::OnKeyDown(uint32_t key, int32_t repeatCount, uint32_t flags) {
 }
 
 void InputModule::OnKeyUp(uint32_t key, int32_t repeatCount, uint32_t flags) {
+    modifiers_ &= ~ModifierOfKey(key);
     if (!enabled_) {
         return;
     }
@@ -388,6 +411,7 @@ void InputModule::Reset() {
     state_ = InputState{};
     pointerX_ = pointerY_ = 0;
     pendingLead_ = 0;
+    modifiers_ = 0;
     firstPressSeen_ = false;
 }
 

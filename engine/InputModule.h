@@ -78,6 +78,10 @@ public:
     virtual int PostEvent(uint32_t code, uint32_t id);
 
     void GetInputState(InputState& out) const { out = state_; }
+    // The modifier keys held (kInputShiftKey, kInputControlKey), from the
+    // key messages of Shift and Control and the flags of a left press. The
+    // input state itself does not carry them.
+    uint32_t KeyModifiers() const { return modifiers_; }
     const InputState& State() const { return state_; }
     bool IsInputEnabled() const { return enabled_; }
     uint32_t GetGlobalListener() const { return listener_; }
@@ -100,6 +104,7 @@ private:
     int32_t pointerX_ = 0;
     int32_t pointerY_ = 0;
     uint8_t pendingLead_ = 0;
+    uint32_t modifiers_ = 0;
     CBlockPool statePool_;
     CBlockPool eventPool_;
     bool pools_ = false;

@@ -15,6 +15,13 @@ enum : uint32_t {
     kInputKeyHeld = 0x100000,
 };
 
+// Modifier keys held (InputModule::KeyModifiers), the bits the window's
+// pointer messages carry them in.
+enum : uint32_t {
+    kInputShiftKey = 0x4,
+    kInputControlKey = 0x8,
+};
+
 struct InputState {
     int32_t x = 0;  // pointer, relative to the top-left of the object module's view
     int32_t y = 0;

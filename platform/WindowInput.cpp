@@ -104,8 +104,22 @@ void WindowInput::KeyReleased(uint32_t key, uint32_t scanCode) {
 }
 
 void WindowInput::TextEntered(std::string_view utf8) {
-    for (const char byte : Utf8ToGbk(utf8)) {
-        Post(kMsgChar, static_cast<unsigned char>(byte), KeyLParam(1, 0, false, false));
+    const std::string gbk = Utf8ToGbk(utf8);
+    for (size_t i = 0; i < gbk.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(gbk[i]);
+        if (byte >= 0x81 && byte <= 0xFE && i + 1 < gbk.size()) {
+            Post(kMsgChar, byte, KeyLParam(1, 0, false, false));
+            Post(kMsgChar, static_cast<unsigned char>(gbk[++i]), KeyLParam(1, 0, false, false));
+        } else if (byte == 0x7F) {
+            // DEL is no character; as a byte of 127 or more the reader
+            // would take it for a lead byte and glue it to the next key.
+        } else if (byte >= 0x80) {
+            // A one-byte character above 0x7F (the euro sign) would glue
+            // the same way.
+            Post(kMsgChar, '?', KeyLParam(1, 0, false, false));
+        } else {
+            Post(kMsgChar, byte, KeyLParam(1, 0, false, false));
+        }
     }
 }
 

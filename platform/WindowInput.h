@@ -32,7 +32,9 @@ public:
     void KeyPressed(uint32_t key, uint32_t scanCode);
     void KeyReleased(uint32_t key, uint32_t scanCode);
     // Committed text (UTF-8): each character as one or two GBK bytes, one
-    // character message per byte. Characters GBK lacks become '?'.
+    // character message per byte. Characters GBK lacks, and the one-byte
+    // ones above 0x7F, become '?'; DEL gives nothing (a byte of 0x7F or more
+    // alone would be read as the lead byte of the next character).
     void TextEntered(std::string_view utf8);
     void FocusChanged(bool gained);
     void Resized(int32_t width, int32_t height, uint64_t kind = 0);

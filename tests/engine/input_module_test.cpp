@@ -211,6 +211,38 @@ TEST_F(InputTest, TextTypedIntoTheWindowReachesTheFocusObjectAsGbkBytes) {
     display->SetFocus(0);
 }
 
+TEST_F(InputTest, ShiftAndControlAreKeptBesideTheStateNotInIt) {
+    const InputState before = input->State();
+    struct Step {
+        bool down;
+        uint32_t key;
+        uint32_t held;
+    };
+    const Step steps[] = {
+        {true, plat::kKeyControl, kInputControlKey},
+        {true, plat::kKeyShift, kInputControlKey | kInputShiftKey},
+        {true, 'C', kInputControlKey | kInputShiftKey},
+        {false, plat::kKeyControl, kInputShiftKey},
+        {false, plat::kKeyShift, 0},
+    };
+    for (const Step& step : steps) {
+        if (step.down) {
+            input->OnKeyDown(step.key, 1, 0);
+        } else {
+            input->OnKeyUp(step.key, 1, 0);
+        }
+        EXPECT_EQ(input->KeyModifiers(), step.held) << step.key;
+    }
+    // A press tells which are held; losing the window's focus drops them.
+    input->OnLButtonDown(5, 5, plat::kMouseLeft | plat::kMouseShift);
+    EXPECT_EQ(input->KeyModifiers(), kInputShiftKey);
+    input->OnLButtonUp(5, 5, 0);
+    input->OnKeyDown(plat::kKeyControl, 1, 0);
+    input->Reset();
+    EXPECT_EQ(input->KeyModifiers(), 0u);
+    EXPECT_EQ(sizeof(InputState), sizeof(before));
+}
+
 TEST_F(InputTest, RightAndMiddleButtonsAndTheWheelThroughTheWindow) {
     Recorder* r = Place(100, 100);
     r->SetSelectable(true);

@@ -210,6 +210,23 @@ TEST_F(DisplayTest, KeysTextAndWheelGoToTheFocusWindow) {
     EXPECT_EQ(display->GetFocus(), b);
 }
 
+TEST_F(DisplayTest, TypedTextNeverLeavesALoneHighByte) {
+    const WindowHandle a = Make({0, 0, 100, 100});
+    display->SetFocus(a);
+    Take(a);
+    display->TypeText(
+        "\x7F"
+        "\xE2\x82\xAC"
+        "x"
+        "\xE7\x89\x8C");  // DEL, the euro sign, x, 牌
+    EXPECT_EQ(Take(a), (std::vector<Posted>{
+                           {kMsgChar, '?', 1},
+                           {kMsgChar, 'x', 1},
+                           {kMsgChar, 0xC5, 1},
+                           {kMsgChar, 0xC6, 1},
+                       }));
+}
+
 TEST_F(DisplayTest, StateFrontFlashAndCaret) {
     const WindowHandle low = Make({0, 0, 100, 100});
     const WindowHandle high = Make({0, 0, 100, 100});
