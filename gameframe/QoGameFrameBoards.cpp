@@ -17,6 +17,7 @@
 #include "qoFrameNT/GameRecords.h"
 #include "qoFrameNT/GameWinApp.h"
 #include "qoFrameNT/LobbyRecords.h"
+#include "widgets/QoAskDlg.h"
 #include "widgets/QoAskExitDlg.h"
 #include "widgets/QoStandButton.h"
 #include "widgets/QoTimerDlg.h"
@@ -28,6 +29,8 @@ namespace {
 constexpr double kCentredBoardDepth = 90002;
 constexpr double kSlidBoxDepth = 90010;
 constexpr double kRequestBoxDepth = 90000;
+constexpr int32_t kForceQuitReasonLines = 3;
+constexpr int32_t kForceQuitReasonBytes = 60;
 constexpr int32_t kScreenMargin = 4;
 constexpr double kSlideSpeed = 15;
 constexpr uint32_t kChatWaitColour = 0x2C5858;
@@ -264,19 +267,26 @@ void CQoGameFrame::ShowForceQuitDialog() {
         "游戏还没结束，强退操作将扣除大量%"
         "s。输入理由请求其他玩家同意。（最多30个汉字，最多请求2次）",
         subject);
-    auto* box = new CFrameBoard();
+    auto* box = new CQoAskDlg();
     AddObject(box);
     if (!box->IsAttached()) {
         delete box;
         return;
     }
-    box->ShowBoard("请求强退", text, MakeGameEvent(GetId(), kFrameCmdForceQuitOk),
-                   MakeGameEvent(GetId(), kFrameCmdForceQuitCancel), 0, kBoardTwoButtons, "");
+    box->Ask(text, MakeGameEvent(GetId(), kFrameCmdForceQuitOk),
+             MakeGameEvent(GetId(), kFrameCmdForceQuitCancel), kForceQuitReasonLines);
+    box->SetInputLimit(kForceQuitReasonBytes);
+    box->SetTitle("请求强退");
+    box->DrawTitle();
+    box->EnableDrag(true);
     const RasterRect g = GameArea();
     box->MoveTo((g.left + g.right) / 2.0, (g.top + g.bottom) / 2.0);
     PlaceZ(*box, kRequestBoxDepth);
     box->Show();
     box->Update();
+    if (CQoInputBox* input = box->GetInputBox()) {
+        input->Focus();
+    }
     PlaySound("SndHi", 1, nullptr);
     forceQuitBoxId_ = box->GetId();
 }

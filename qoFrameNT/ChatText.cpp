@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdint>
 
+#include "widgets/ChatMarkupText.h"
+
 namespace {
 
 bool IsLead(char byte) {
@@ -51,23 +53,7 @@ std::string CutGbkText(const std::string& text, size_t limit) {
 }
 
 std::string EscapeChatMarkup(const std::string& text) {
-    std::string out;
-    out.reserve(text.size() + 8);
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (IsLead(text[i])) {
-            if (i + 1 >= text.size()) {
-                break;
-            }
-            out += text[i];
-            out += text[++i];
-            continue;
-        }
-        if (text[i] == '#' || text[i] == '<' || text[i] == '>') {
-            out += '#';
-        }
-        out += text[i];
-    }
-    return out;
+    return Lumarex::EscapeChatMarkup(text);
 }
 
 std::string NeutralisePlantedLinks(const std::string& text) {

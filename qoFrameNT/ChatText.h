@@ -12,7 +12,8 @@ std::string CutGbkText(const std::string& text, size_t limit);
 // "#" before every "#", "<" and ">" of the text (the markup's own escapes),
 // walking characters whole; a lead byte without its trail byte at the end
 // is dropped, since the markup would pair it with the byte after it.
-// For names and other text that must show exactly as it is.
+// For names and other text that must show exactly as it is (the widgets'
+// own escape, widgets/ChatMarkupText.h).
 std::string EscapeChatMarkup(const std::string& text);
 
 // A player's chat line with its colours and "#" faces kept, but every tag

@@ -15,6 +15,22 @@ constexpr uint32_t kRequestStyle =
 
 }  // namespace
 
+std::string PainterPlainText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 0x81 && i + 1 < text.size()) {
+            out += text[i];
+            out += text[++i];
+        } else if (text[i] == '<') {
+            out += "＜";
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 int32_t AskBoxTextWidth(int32_t nameLength, int32_t size) {
     return size * std::max(kAskDlgMinColumns, (nameLength + 10) / 2);
 }
@@ -52,9 +68,9 @@ void CQoAskExitDlg::Ask(const std::string& userName, const std::string& reason,
                         const std::string& head, const GameEvent& agree, const GameEvent& refuse,
                         int32_t seconds) {
     nameLength_ = int32_t(userName.size());
-    reason_ = reason;
-    Show("<c=255>" + userName + "<c=0> 请求退出!", &agree, &refuse, seconds, kRequestStyle, head,
-         "同意", "拒绝");
+    reason_ = PainterPlainText(reason);
+    Show("<c=255>" + PainterPlainText(userName) + "<c=0> 请求退出!", &agree, &refuse, seconds,
+         kRequestStyle, head, "同意", "拒绝");
 }
 
 void CQoAskExitDlg::SetCountdown(int32_t seconds) {

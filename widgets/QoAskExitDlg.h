@@ -34,6 +34,11 @@ private:
     std::string reason_;
 };
 
+// Player text for the engine's text renderer, whose markup has no escape:
+// each "<" becomes the full-width "＜", so a name or a reason can open no
+// tag. GBK characters are walked whole.
+std::string PainterPlainText(const std::string& text);
+
 // The request boxes' shared parts: the text width from the name's length
 // in bytes (at least 12 columns), the heading with its two rules, and the
 // round plate behind the head picture.

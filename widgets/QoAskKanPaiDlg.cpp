@@ -7,7 +7,7 @@ namespace Lumarex {
 void CQoAskKanPaiDlg::Ask(const std::string& userName, const std::string& head,
                           const GameEvent& agree, const GameEvent& refuse) {
     nameLength_ = int32_t(userName.size());
-    Show("<c=255>" + userName + "<c=0> 请求看牌!", &agree, &refuse, 0,
+    Show("<c=255>" + PainterPlainText(userName) + "<c=0> 请求看牌!", &agree, &refuse, 0,
          kTimerDlgTwoButtons | kTimerDlgTimeoutCancels | kTimerDlgHeadPicture, head, "同意",
          "拒绝");
 }

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "scripts/RunFixture.h"
+#include "scripts/ClientsFixture.h"
 #include "support/XvfbServer.h"
 
 namespace {
@@ -16,58 +16,7 @@ using runtest::ReadLines;
 
 constexpr int kHands = 5;
 
-class ThreeClientsTest : public runtest::RunFixture {
-protected:
-    void TearDown() override {
-        if (HasFailure()) {
-            std::printf("server log (tail):\n%s\n", Tail(dir.File("server.log"), 60).c_str());
-            for (int chair = 0; chair < 3; ++chair) {
-                std::printf("lobby %d:\n%s\n", chair,
-                            Tail(dir.File("lobby" + std::to_string(chair) + ".log"), 20).c_str());
-            }
-        }
-        // Everything started here is one process group.
-        if (children_ > 0) {
-            kill(-children_, SIGKILL);
-            for (pid_t pid : pids_) {
-                WaitExit(pid, 5000);
-            }
-        }
-        RunFixture::TearDown();
-    }
-
-    // A child in the test's process group, its output to `out`.
-    pid_t Spawn(const std::vector<std::string>& argv, const std::string& out,
-                const std::vector<std::pair<std::string, std::string>>& env = {}) {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            setpgid(0, children_);
-            for (const auto& [name, value] : env) {
-                setenv(name.c_str(), value.c_str(), 1);
-            }
-            if (!freopen(out.c_str(), "w", stdout) || !freopen(out.c_str(), "a", stderr)) {
-                _exit(126);
-            }
-            std::vector<std::string> copy = argv;
-            std::vector<char*> args;
-            for (std::string& arg : copy) {
-                args.push_back(arg.data());
-            }
-            args.push_back(nullptr);
-            execv(args[0], args.data());
-            _exit(127);
-        }
-        if (children_ == 0) {
-            children_ = pid;
-        }
-        setpgid(pid, children_);
-        pids_.push_back(pid);
-        return pid;
-    }
-
-    pid_t children_ = 0;
-    std::vector<pid_t> pids_;
-};
+class ThreeClientsTest : public runtest::ClientsFixture {};
 
 // The table's clock gives each turn one second: the clients' automatic
 // play then moves at the clock's first expired tick instead of its third,

@@ -54,6 +54,15 @@ TEST_F(AskBoxesTest, TheTextAreaWidensWithTheNameFromTwelveColumns) {
     }
 }
 
+TEST_F(AskBoxesTest, ANameOrReasonOpensNoTag) {
+    CQoAskExitDlg* exit = AskExit("<c=0>名", "<c=255>走了<size=90>", 0);
+    EXPECT_EQ(exit->GetText(), "<c=255>＜c=0>名<c=0> 请求退出!");
+    EXPECT_EQ(exit->GetReason(), "＜c=255>走了＜size=90>");
+    CQoAskKanPaiDlg* cards = AskCards("a<b>");
+    EXPECT_EQ(cards->GetText(), "<c=255>a＜b><c=0> 请求看牌!");
+    EXPECT_EQ(PainterPlainText("中<\xB0<"), "中＜\xB0<");  // a lead byte takes the "<" along
+}
+
 TEST_F(AskBoxesTest, TheSeeCardsBoxAsksWithTheNameAndWaitsWithoutCountdownCloseOrTitle) {
     SetNoticeBoxHost({[] { return std::string("挖坑"); }, nullptr});
     CQoAskKanPaiDlg* box = AskCards("张三");

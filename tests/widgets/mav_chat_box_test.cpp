@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "platform/Clipboard.h"
+#include "platform/WebBrowser.h"
+#include "support/TempDir.h"
 #include "widgets/ChatBoxFixtures.h"
 #include "widgets/QoScrollBar.h"
 
@@ -271,6 +275,23 @@ TEST_F(ChatBoxTest, TheDefaultEventNeverAppendsToABox) {
     root->SendDefaultEvent(uintptr_t(block), 0);
     EXPECT_EQ(Text(*box), "abc");
     engine.Core().SetIntProperty(16, 0);
+}
+
+TEST_F(ChatBoxTest, OnlyWebAddressesOpenAndAsOneArgument) {
+    testing_support::TempDir dir;
+    const std::string script = dir.File("opener.sh");
+    dir.Write("opener.sh",
+              "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> \"" + dir.File("opened.txt") + "\"\n");
+    chmod(script.c_str(), 0700);
+    plat::SetBrowserOpener(script);
+    auto* box = Add<CMavChatBox>();
+    box->Create(100, 50, CHATBOX_FLAG_LINKS, 0);
+    for (const char* link : {"-x http://a.example/", "file:///etc/passwd", "javascript:alert(1)",
+                             "ftp://a.example/", "http://a.example/a b;c"}) {
+        box->OpenUrl(link);
+    }
+    plat::SetBrowserOpener("");
+    EXPECT_EQ(dir.Read("opened.txt"), "1|http://a.example/a b;c\n");
 }
 
 TEST_F(ChatBoxTest, MarkedItemsTakeNoRoom) {

@@ -285,7 +285,23 @@ void ServerTable::FreeChair(int32_t chair, bool agreed, uint32_t now) {
     Broadcast(kNtfPlayerLeft, BuildPlayerLeft(userId, chair, settings_.tableNo, agreed));
 }
 
+void ServerTable::HandChairToRoom(int32_t chair) {
+    // The others' hand goes on: the room plays the chair until the user
+    // comes back or the hand ends.
+    Seat& seat = seats_[chair];
+    seat.link = nullptr;
+    seat.offline = true;
+    room_->SetBot(chair, true);
+    room_->Table().SetChairFlagBits(chair, kChairFlagPlayedByRoom, true);
+    output_.Event("offline user %d table %d chair %d", seat.userId, settings_.tableNo, chair);
+    Broadcast(kNtfPlayerOffline, Words({seat.userId}));
+    Flush();
+}
+
 void ServerTable::Disconnected(ClientLink& link, uint32_t now) {
+    if (Unrelease(link)) {
+        return;
+    }
     auto looker = std::find(lookers_.begin(), lookers_.end(), &link);
     if (looker != lookers_.end()) {
         lookers_.erase(looker);
@@ -296,18 +312,9 @@ void ServerTable::Disconnected(ClientLink& link, uint32_t now) {
     if (chair < 0) {
         return;
     }
-    Seat& seat = seats_[chair];
     if (HandRunning()) {
-        // The others' hand goes on: the room plays the chair until the user
-        // comes back or the hand ends.
-        seat.link = nullptr;
-        seat.offline = true;
         link.table = nullptr;
-        room_->SetBot(chair, true);
-        room_->Table().SetChairFlagBits(chair, kChairFlagPlayedByRoom, true);
-        output_.Event("offline user %d table %d chair %d", seat.userId, settings_.tableNo, chair);
-        Broadcast(kNtfPlayerOffline, Words({seat.userId}));
-        Flush();
+        HandChairToRoom(chair);
     } else {
         FreeChair(chair, false, now);
     }
@@ -431,6 +438,7 @@ bool ServerTable::ForTurnMovedOn(const ClientLink& link) const {
 }
 
 void ServerTable::AfterHand() {
+    forceQuit_ = ForceQuit{};
     for (int32_t c = 0; c < kChairs; ++c) {
         Seat& seat = seats_[c];
         seat.started = false;
@@ -497,8 +505,10 @@ void ServerTable::OnRequest(RequestContext& context, uint32_t now) {
             output_.Event("conn %d reports a leave (%u)", context.link.Id(), id);
             return;
         case kReqIsTablePlaying:
-            output_.Answer(context, HandRunning() && !looker ? kCodeTablePlaying : kCodeOk,
-                           Words({settings_.optionWordA}));
+            output_.Answer(
+                context,
+                HandRunning() && !looker && !IsReleased(context.link) ? kCodeTablePlaying : kCodeOk,
+                Words({settings_.optionWordA}));
             return;
         case kReqTableData:
             return OnTableData(context);
@@ -509,9 +519,9 @@ void ServerTable::OnRequest(RequestContext& context, uint32_t now) {
             // The caller shows its own call; the others hear it.
             return OnRelay(context, 40, kNtfPlayerCalled, false);
         case kReqAskForceQuit:
-            return OnRelay(context, 84, kNtfLeaveRequest, false);
+            return OnAskForceQuit(context, now);
         case kReqAnswerLeave:
-            return OnRelay(context, 40, kNtfLeaveAnswer, true);
+            return OnAnswerLeave(context, now);
         case kReqAskLookCards:
             return OnAskLookCards(context);
         case kReqAnswerLookCards:
@@ -572,6 +582,12 @@ void ServerTable::OnStart(RequestContext& context) {
 
 void ServerTable::OnLeave(RequestContext& context, uint32_t now) {
     ClientLink& link = context.link;
+    if (IsReleased(link)) {
+        // The others let this player go: its chair is the room's now.
+        output_.Answer(context, kCodeOk);
+        Unrelease(link);
+        return;
+    }
     const std::vector<uint8_t>& body = context.request.data;
     if (body.size() != kLeaveSize || WordAt(body, 0) != link.userId) {
         return output_.Refuse(context, "bad leave request");

@@ -83,6 +83,8 @@ private:
     void SeatPlayer(RequestContext& context, const EnterGameRequest& enter, int32_t chair);
     void SeatBot(int32_t chair);
     void FreeChair(int32_t chair, bool agreed, uint32_t now);
+    // Mid-hand: the room plays the chair for its user, who is away.
+    void HandChairToRoom(int32_t chair);
     void UpdateRoomPlayers();
     void MarkStarted(int32_t chair);
     void StartHandIfReady();
@@ -101,6 +103,15 @@ private:
     void OnLeave(RequestContext& context, uint32_t now);
     void OnChat(RequestContext& context);
     void OnRelay(RequestContext& context, size_t size, uint32_t id, bool toSelf);
+    // The force-quit request and its answers (ServerForceQuit.cpp).
+    void OnAskForceQuit(RequestContext& context, uint32_t now);
+    void OnAnswerLeave(RequestContext& context, uint32_t now);
+    void TakeLeaveAnswer(int32_t chair, bool agree, uint32_t now);
+    // Whether the others let the connection's player go mid-hand.
+    bool IsReleased(const ClientLink& link) const;
+    // Forgets a released connection (true when it was one); it is at no
+    // table any more.
+    bool Unrelease(ClientLink& link);
     void OnTableData(RequestContext& context);
     void OnAskLookCards(RequestContext& context);
     void OnAnswerLookCards(RequestContext& context);
@@ -114,8 +125,16 @@ private:
     // hand unchanged.
     void HandResult(RequestContext& context, bool taken, const char* why);
 
+    // A running force-quit request: the asking chair and who agreed.
+    struct ForceQuit {
+        int32_t chair = -1;
+        std::array<bool, 3> agreed{};
+    };
+
     TableSettings settings_;
     TableOutput& output_;
+    ForceQuit forceQuit_;
+    std::vector<ClientLink*> released_;
     std::unique_ptr<DumeRoom> room_;
     std::array<Seat, 3> seats_{};
     std::vector<ClientLink*> lookers_;

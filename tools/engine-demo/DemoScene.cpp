@@ -5,6 +5,10 @@
 #include "engine/BITObject.h"
 #include "engine/InputState.h"
 #include "engine/PlaneObject.h"
+#include "widgets/ChatMarkupText.h"
+#include "widgets/MavChatBox.h"
+#include "widgets/QoInputBox.h"
+#include "widgets/WidgetSupport.h"
 
 namespace demo {
 
@@ -13,6 +17,20 @@ using namespace Lumarex;
 namespace {
 constexpr int32_t kTypedWidth = 360;
 constexpr int32_t kTypedHeight = 28;
+// The text boxes stand in the bottom-left corner, below the card's path.
+constexpr int32_t kChatWidth = 230;
+constexpr int32_t kChatHeight = 110;
+constexpr int32_t kInputHeight = 20;
+constexpr uint32_t kChatLineMs = 1500;
+// Lines as the table's chat box gets them: faces, colours, sizes, links.
+constexpr const char* kSampleLines[] = {
+    " <z=zo系统通知><c=255> 玩家一<>叫了<c=255> 3分<>\r\n",
+    "<c=16711680><size=16>===本局开始===<>\r\n",
+    "#g绿色的提示#k和<e=b>粗体<>、<e=u>下划线<>、<e=i>斜体<>文字\r\n",
+    "长的一行会在方框的宽度处换行，一个汉字占满一格，English letters take half a cell.\r\n",
+    "<face=黑体;size=18>黑体大字<> 回到原来的样子\r\n",
+    "打开<url_text=https://example.com/,这个链接>看看\r\n",
+};
 }  // namespace
 
 int DemoScene::OnAdded() {
@@ -45,6 +63,7 @@ int DemoScene::OnAdded() {
     SetGlobalListener(GetId());
     RegisterGlobalEvent(LUMAREX_EVENT_CHAR, MakeGameEvent(GetId(), LUMAREX_EVENT_CHAR));
     PaintTyped();
+    MakeTextBoxes();
 
     Layout();
     if (moving_) {
@@ -70,6 +89,46 @@ void DemoScene::Layout() {
                             static_cast<PObject*>(typedLine_)}) {
         object->Update();
     }
+    const double left = 8 + kChatWidth / 2.0;
+    const double inputY = h - 2 - kInputHeight / 2.0;
+    input_->MoveTo(left, inputY);
+    input_->Update();
+    chat_->MoveTo(left, inputY - kInputHeight / 2.0 - 6 - kChatHeight / 2.0);
+    chat_->Update();
+}
+
+void DemoScene::MakeTextBoxes() {
+    chat_ = new CMavChatBox();
+    AddObject(chat_);
+    chat_->Create(kChatWidth, kChatHeight,
+                  CHATBOX_FLAG_AUTOSCROLL | CHATBOX_FLAG_SELECTABLE | CHATBOX_FLAG_LINKS |
+                      CHATBOX_FLAG_SCROLLBAR,
+                  0);
+    chat_->SetBackColor(0xF4F8F8);
+    chat_->SetTextSize(12);
+    chat_->SetMaxLines(200);
+    PlaceZ(*chat_, 10);
+    chat_->Show();
+    input_ = new CQoInputBox();
+    AddObject(input_);
+    input_->CreateInput(kChatWidth, kInputHeight, CHATBOX_FLAG_HORIZONTAL | CHATBOX_FLAG_HISTORY);
+    input_->SetBackColor(0xFFFFFF);
+    input_->SetMaxLength(60);
+    input_->SetSubmitOptions(GetId(), kDemoLineEntered, false);
+    input_->SetTextColored("在这里输入，回车发送", 0x909090);
+    PlaceZ(*input_, 10);
+    input_->Show();
+    for (int i = 0; i < 3; ++i) {
+        AppendSampleLine();
+    }
+    const GameEvent tick = MakeGameEvent(GetId(), kDemoChatTick);
+    AnimRepeat(kChatLineMs, 0, &tick);
+}
+
+void DemoScene::AppendSampleLine() {
+    constexpr int kCount = int(sizeof kSampleLines / sizeof kSampleLines[0]);
+    chat_->AppendText(kSampleLines[sampleLine_ % kCount]);
+    ++sampleLine_;
 }
 
 void DemoScene::PaintTable() {
@@ -133,6 +192,22 @@ int DemoScene::OnEvent(GameEvent* event) {
                 SendCardAcross();
             }
             return 1;
+        case kDemoChatTick:
+            if (moving_) {
+                AppendSampleLine();
+            }
+            return 1;
+        case kDemoLineEntered: {
+            // The typed line, escaped: what the player typed shows as typed.
+            char* text = reinterpret_cast<char*>(event->data);
+            event->data = 0;
+            if (text != nullptr && *text != 0) {
+                chat_->AppendText((" <c=32768>我：<>" + EscapeChatMarkup(text) + "\r\n").c_str());
+            }
+            delete[] text;
+            input_->Clear();
+            return 1;
+        }
         case kDemoBoxOk:
         case kDemoBoxCancel:
             ++answers_;
