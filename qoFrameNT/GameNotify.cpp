@@ -634,8 +634,10 @@ void CGameNotify::OnMemberAmulet(const NotifyData& data) {
     if (app == nullptr) {
         return;
     }
-    CGameWinApp::SendSceneEvent(app->GetSubSystem(), 80000061, uintptr_t(data.Bytes()));
-    CGameWinApp::SendSceneEvent(app->GetMainGame(), 80000061, uintptr_t(data.Bytes()));
+    // The system area reads every chair's words: a short record is padded.
+    std::vector<uint8_t> copy = PaddedRecord(data.Bytes(), data.Length(), kAmuletRecord.size);
+    CGameWinApp::SendSceneEvent(app->GetSubSystem(), 80000061, uintptr_t(copy.data()));
+    CGameWinApp::SendSceneEvent(app->GetMainGame(), 80000061, uintptr_t(copy.data()));
 }
 
 void CGameNotify::OnPlayerNames(const NotifyData& data) {

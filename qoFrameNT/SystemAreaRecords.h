@@ -22,6 +22,8 @@ inline constexpr SystemAreaRecord kChatRecord{201210, 128};
 inline constexpr SystemAreaRecord kTableChatRecord{211200, 36 + 256};
 // A system text (60031): text 16.
 inline constexpr SystemAreaRecord kSystemTextRecord{60031, 16 + 256};
+// The member amulet (211900): flags 0, user ids 4, points 36, eight chairs each.
+inline constexpr SystemAreaRecord kAmuletRecord{211900, 68};
 // A task reward failure (214110): text 8 (up to 32), result word 32.
 inline constexpr SystemAreaRecord kTaskFailedRecord{214110, 36};
 // Lottery state (214100, text 40), state 2 (214101, text 24), result (214102:

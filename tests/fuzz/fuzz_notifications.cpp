@@ -1,13 +1,18 @@
 // Fuzz target: every notification the card-game and framework receivers
 // handle, with hostile data, on a seated table with the table screen's
-// stand-ins present. A handler must drop what it cannot read and never read
-// outside the notification's data.
+// stand-ins present and the system area itself (with its user list and
+// chat box, on a hosted engine) in place of the stand-in area. A handler
+// must drop what it cannot read and never read outside the notification's
+// data.
 #include <cstddef>
 #include <cstdint>
 
+#include "gameframe/SubSystem.h"
+#include "gameframe/SystemBars.h"
 #include "platform/Paths.h"
 #include "qoFrameNT/GameNotifyIds.h"
 #include "qoFrameNT/SceneFixture.h"
+#include "support/HostedEngine.h"
 
 namespace {
 
@@ -18,6 +23,20 @@ constexpr uint32_t kIds[] = {DIGPIT_FRAMEWORK_NOTIFICATIONS(DIGPIT_NOTIFY_ID)
 // The message box of 210530 shows its text on standard error here: left out.
 constexpr uint32_t kMessageBoxId = 210530;
 
+// The application first: the engine, which owns the area, goes before it.
+struct Table {
+    Table() {
+        area = new Lumarex::CSubSystem();
+        area->SetName(Lumarex::kSubSystemName);
+        engine.Objects().AddObject(area, nullptr);
+        area->SetClientRect({998, 25, 1280, 716});
+        app.otherSubSystem = area;
+    }
+    fixture::SceneApp app;
+    testing_support::HostedEngine engine{1280, 720};
+    Lumarex::CSubSystem* area = nullptr;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -26,7 +45,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static fixture::SceneApp* app = new fixture::SceneApp();
+    static Table* table = new Table();
+    fixture::SceneApp* app = &table->app;
     if (size == 0) {
         return 0;
     }

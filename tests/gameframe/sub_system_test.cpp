@@ -35,6 +35,16 @@ TEST_F(SubSystemTest, MakesAndStacksItsBars) {
     EXPECT_TRUE(area->GetBodyPlane()->IsShown());
 }
 
+// The member amulet's record names eight chairs: one the server cut short
+// is read as if zero-filled, never past its end.
+TEST_F(SubSystemTest, AShortAmuletRecordIsReadWithinItself) {
+    Seat(0, 101, "自己", 1);
+    MakeArea();
+    const std::vector<uint8_t> shortRecord = {0xFF};
+    app.notify.OnNotifyReceived(211900, shortRecord.data(), shortRecord.size());
+    EXPECT_TRUE(area->Chat()->lines.empty());
+}
+
 TEST_F(SubSystemTest, PassesEventsItDoesNotKnowOn) {
     MakeArea();
     EXPECT_EQ(Send(kSubClearChat), 1);
