@@ -160,6 +160,10 @@ bool RectHitsRotatedRect(const RasterRect& rect, const ObjectGeometry& g) {
 }
 
 bool RectsMeet(const RasterRect& a, const RasterRect& b) {
+    // An empty rectangle covers no pixel, even one lying inside the other.
+    if (a.left >= a.right || a.top >= a.bottom || b.left >= b.right || b.top >= b.bottom) {
+        return false;
+    }
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 

@@ -60,8 +60,19 @@ std::string SuperDoublePaidLine(int32_t price) {
     return FormatString(" <z=zo系统通知><c=255>已成功从保险箱扣除%d两银子。\r\n", price);
 }
 
-std::string SuperDoubleRefusedLine() {
-    return FormatString(" <z=zo系统通知><c=255>%s\r\n", kSuperDoubleRefusedText);
+const char* SuperDoubleFailedText(int32_t resultCode) {
+    switch (resultCode) {
+        case 4:
+            return kSuperDoubleRefusedText;
+        case 3:
+            return kSuperDoublePriceChangedText;
+        default:
+            return kSuperDoubleShopFailedText;
+    }
+}
+
+std::string SuperDoubleRefusedLine(int32_t resultCode) {
+    return FormatString(" <z=zo系统通知><c=255>%s\r\n", SuperDoubleFailedText(resultCode));
 }
 
 std::string NoBidThreeTimesLine() {

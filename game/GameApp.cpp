@@ -9,14 +9,14 @@
 #include "platform/Clock.h"
 #include "platform/Display.h"
 #include "platform/MessageQueue.h"
-#include "platform/Version.h"
 #include "qoFrameNT/FrameText.h"
 #include "qoFrameNT/GameFrameWnd.h"
 #include "qoFrameNT/GameRecords.h"
+#include "table/common/dume/DumeVersion.h"
 
 CGameApp::CGameApp()
-    : CSKGameWinApp(kDigpitGameCode, kDigpitDefaultPort, plat::GetProgramVersion().major,
-                    plat::GetProgramVersion().minor) {}
+    : CSKGameWinApp(kDigpitGameCode, kDigpitDefaultPort, kDumeClientMajorVersion,
+                    kDumeClientMinorVersion) {}
 
 CGameApp::~CGameApp() {
     // The connection's worker ends before the receivers it posts to.

@@ -561,8 +561,11 @@ void CMyGame::OnSuperDouble() {
     if (!bought || result != 0) {
         WriteLogEntry(JORLOG_SITE(kLogWarn), "super double purchase failed: code %d, order %s",
                       result, shop.LastOrderNo().c_str());
-        ChatLine(SuperDoubleRefusedLine());
-        app->ShowConfirmBox(kSuperDoubleRefusedText, GameEvent{}, GameEvent{}, 3, 48, "qof抱歉");
+        // A bought order that answered a nonzero code is no order either.
+        const int32_t code = bought ? 1 : result;
+        ChatLine(SuperDoubleRefusedLine(code));
+        app->ShowConfirmBox(SuperDoubleFailedText(code), GameEvent{}, GameEvent{}, 3, 48,
+                            "qof抱歉");
         return;
     }
     CGameRequest* request = Request();

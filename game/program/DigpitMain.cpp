@@ -10,6 +10,7 @@
 #include "game/GameShop.h"
 #include "platform/CloseSignal.h"
 #include "platform/MessageQueue.h"
+#include "platform/TextCodec.h"
 #include "platform/WindowMessages.h"
 #include "qoFrameNT/GameFrameWnd.h"
 #include "qoFrameNT/LobbyChannel.h"
@@ -48,7 +49,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     CGameShop::GetInstance().SetSettings(LoadGameShopSettings(app.GetGameIniFile()));
-    const std::string arguments = argc > 1 ? argv[argc - 1] : std::string();
+    // The lobby's line (its game name) or a replay file's path: UTF-8 here,
+    // GBK inside the program.
+    const std::string arguments = argc > 1 ? plat::Utf8ToGbk(argv[argc - 1]) : std::string();
     app.SetProcessCommandLine(arguments);
     if (!app.InitInstance()) {
         app.ExitInstance();

@@ -5,10 +5,13 @@
 // asking its mixer channel. SDL is used for audio only.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <string>
@@ -65,6 +68,48 @@ Stream* Find(uint32_t handle) {
     return it == S().streams.end() ? nullptr : &it->second;
 }
 
+// What the sound system's own library complains about while the output
+// opens (on a machine without sound: no card, no configuration) would go to
+// the terminal; it is kept instead and joins the reason of a failed open,
+// which the caller logs. Only the opening thread reaches the library then.
+std::string& AlsaComplaints() {
+    static std::string text;
+    return text;
+}
+
+void KeepAlsaComplaint(const char* /*file*/, int /*line*/, const char* function, int /*err*/,
+                       const char* format, ...) {
+    std::string& text = AlsaComplaints();
+    if (text.size() > 1024) {
+        return;
+    }
+    char line[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    text += text.empty() ? "ALSA: " : "; ";
+    text += std::string(function != nullptr ? function : "") + ": " + line;
+}
+
+// Keeps the sound library's complaints for the time of one open; the
+// library's own handler is back afterwards, as this module may be unloaded.
+class AlsaComplaintScope {
+public:
+    AlsaComplaintScope() {
+        AlsaComplaints().clear();
+        snd_lib_error_set_handler(KeepAlsaComplaint);
+    }
+    ~AlsaComplaintScope() { snd_lib_error_set_handler(nullptr); }
+    AlsaComplaintScope(const AlsaComplaintScope&) = delete;
+    AlsaComplaintScope& operator=(const AlsaComplaintScope&) = delete;
+
+    std::string With(const std::string& why) const {
+        const std::string& kept = AlsaComplaints();
+        return kept.empty() ? why : why + " (" + kept + ")";
+    }
+};
+
 bool OpenOutput(uint32_t frequency) {
     State& s = S();
     if (s.opens > 0) {
@@ -72,12 +117,13 @@ bool OpenOutput(uint32_t frequency) {
         return true;
     }
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    const AlsaComplaintScope complaints;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Fail(std::string("no audio: ") + SDL_GetError());
+        Fail(complaints.With(std::string("no audio: ") + SDL_GetError()));
         return false;
     }
     if (Mix_OpenAudio(int(frequency ? frequency : 44100), MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Fail(std::string("no audio device: ") + Mix_GetError());
+        Fail(complaints.With(std::string("no audio device: ") + Mix_GetError()));
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

@@ -114,6 +114,10 @@ TEST(ObjectModule, DirtyRectanglesMerge) {
         {"covering one replaces", {{2, 2, 5, 5}, {0, 0, 10, 10}}, {{0, 0, 10, 10}}},
         {"outside the view is ignored", {{-50, -50, -40, -40}}, {}},
         {"the first is cut to the view", {{-5, -5, 10, 10}}, {{0, 0, 10, 10}}},
+        {"an empty one inside the view is ignored", {{50, 50, 50, 50}}, {}},
+        {"an empty one beside a full one leaves it alone",
+         {{0, 0, 10, 10}, {40, 0, 40, 10}},
+         {{0, 0, 10, 10}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

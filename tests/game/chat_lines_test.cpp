@@ -39,10 +39,14 @@ TEST(ChatLines, LinesCarryTheEscapedNameInTheirText) {
     EXPECT_EQ(NoDoubleLine("bob"), " <z=zo系统通知><c=255> bob<>不加倍\r\n");
     EXPECT_EQ(NoBidLineColoured(255, "<"), " <z=zo系统通知><c=255> #<<>不叫\r\n");
     EXPECT_EQ(HandStartLine(7, 100), "\r\n<size=12>【第7局】基础银：<c=255>100<>两\r\n");
-    EXPECT_EQ(SuperDoublePaidLine(500),
-              " <z=zo系统通知><c=255>已成功从保险箱扣除500两银子。\r\n");
-    EXPECT_EQ(SuperDoubleRefusedLine(),
+    EXPECT_EQ(SuperDoublePaidLine(500), " <z=zo系统通知><c=255>已成功从保险箱扣除500两银子。\r\n");
+    EXPECT_EQ(SuperDoubleRefusedLine(4),
               " <z=zo系统通知><c=255>对不起，您的保险箱银子不够，请充值后再操作。\r\n");
+    // Each failure says what happened: only a refused order blames the safe box.
+    EXPECT_STREQ(SuperDoubleFailedText(3), kSuperDoublePriceChangedText);
+    EXPECT_STREQ(SuperDoubleFailedText(1), kSuperDoubleShopFailedText);
+    EXPECT_EQ(SuperDoubleRefusedLine(1),
+              std::string(" <z=zo系统通知><c=255>") + kSuperDoubleShopFailedText + "\r\n");
 }
 
 }  // namespace

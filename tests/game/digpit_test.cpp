@@ -34,7 +34,8 @@ std::vector<uint8_t> Words(std::initializer_list<int32_t> words) {
     return bytes;
 }
 
-// The server of a table that is not playing, with version 1.0.
+// The server of a table that is not playing, answering the version check with
+// the given version (the dig-pit client carries 3.0).
 testpeers::ServerScript TableServer(int32_t major, int32_t minor) {
     testpeers::ServerScript script;
     script.onRequest = [major, minor](testpeers::ServerSession& session,
@@ -157,7 +158,7 @@ protected:
 };
 
 TEST_F(DigpitTest, StartsEntersTheTableAndClosesOnRequest) {
-    testpeers::GameServerPeer server(TableServer(1, 0));
+    testpeers::GameServerPeer server(TableServer(3, 0));
     const int32_t standin = Start(server.Port());
     std::string started;
     ASSERT_TRUE(WaitForLine("standin.log", "started client pid ", 20000, &started));
@@ -206,7 +207,7 @@ TEST_F(DigpitTest, StartsEntersTheTableAndClosesOnRequest) {
 TEST_F(DigpitTest, OnAnXServerTheWindowShowsAndItsCloseBoxEndsTheClient) {
     ASSERT_TRUE(testsupport::StartXvfb());
     unsetenv("DIGPIT_DISPLAY");
-    testpeers::GameServerPeer server(TableServer(1, 0));
+    testpeers::GameServerPeer server(TableServer(3, 0));
     const int32_t standin = Start(server.Port());
     ASSERT_TRUE(WaitForLine("standin.log", "recv post 0x9105 to 6161 wparam 1 lparam 5", 30000));
     testsupport::XUser user;
@@ -287,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, DigpitFailureTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DigpitTest, WithoutTheLobbyNothingStarts) {
-    testpeers::GameServerPeer server(TableServer(1, 0));
+    testpeers::GameServerPeer server(TableServer(3, 0));
     // Endpoint 6262 has no lobby behind it.
     int32_t pid = 0;
     std::string line = CommandLine(server.Port());

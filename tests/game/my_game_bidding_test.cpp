@@ -259,18 +259,24 @@ TEST_F(SuperDoubleTest, APaidSuperDoubleSendsItsDouble) {
     EXPECT_TRUE(Visible(scene->GetDoubleWait()));
 }
 
-TEST_F(SuperDoubleTest, ARefusedOrSilentShopSendsNoDouble) {
-    for (const bool silent : {false, true}) {
-        SCOPED_TRACE(silent);
+TEST_F(SuperDoubleTest, ARefusedOrSilentShopSendsNoDoubleAndSaysWhichItWas) {
+    struct Case {
+        bool silent;
+        const char* text;
+    };
+    // Refused for the balance: the safe box is short; no answer: the shop failed.
+    for (const Case c :
+         {Case{false, kSuperDoubleRefusedText}, Case{true, kSuperDoubleShopFailedText}}) {
+        SCOPED_TRACE(c.silent);
         app.chat.clear();
         app.boxes.clear();
         standin.SetBalance(app.GetUserID(), 10);
-        standin.SetSilent(silent);
+        standin.SetSilent(c.silent);
         Command(DP_CMD_SUPER_DOUBLE);
         EXPECT_TRUE(app.connection.Sent(kDouble).empty());
-        EXPECT_TRUE(Contains(app.chat, SuperDoubleRefusedLine()));
+        EXPECT_TRUE(Contains(app.chat, " <z=zo系统通知><c=255>" + std::string(c.text) + "\r\n"));
         ASSERT_EQ(app.boxes.size(), 1u);
-        EXPECT_EQ(app.boxes[0], std::string(kSuperDoubleRefusedText) + "|3|48|qof抱歉");
+        EXPECT_EQ(app.boxes[0], std::string(c.text) + "|3|48|qof抱歉");
         EXPECT_TRUE(Usable(scene->GetSuperDoubleButton()));
         EXPECT_TRUE(Visible(scene->GetNoDoubleButton()));
     }

@@ -17,6 +17,9 @@
 
 namespace {
 
+// The window is titled with the game's name that scripts/run gives, 挖坑 (UTF-8).
+constexpr char kWindowTitle[] = "\xe6\x8c\x96\xe5\x9d\x91";
+
 using runtest::ObjectTree;
 using runtest::PictureKeys;
 using runtest::TreeObject;
@@ -101,7 +104,7 @@ TEST_F(PlayedHandTest, BidDoubleCardAndThrowThroughTheScreenReachTheResultBox) {
     ASSERT_TRUE(user_->Ok());
     Window window = 0;
     for (uint32_t start = plat::TickCount(); window == 0 && plat::TickCount() - start < 120000;) {
-        window = user_->FindWindow("dume");
+        window = user_->FindWindow(kWindowTitle);
         plat::SleepMs(100);
     }
     ASSERT_NE(window, 0u);

@@ -11,6 +11,9 @@
 
 namespace {
 
+// The window is titled with the game's name that scripts/run gives, 挖坑 (UTF-8).
+constexpr char kWindowTitle[] = "\xe6\x8c\x96\xe5\x9d\x91";
+
 using runtest::Matching;
 using runtest::ProcessGone;
 using runtest::ReadLines;
@@ -39,7 +42,7 @@ TEST_F(RunTest, SeatsTheClientWithTwoBotsAndTheCloseBoxEndsAllThree) {
     ASSERT_TRUE(user.Ok());
     Window window = 0;
     for (uint32_t start = plat::TickCount(); window == 0 && plat::TickCount() - start < 30000;) {
-        window = user.FindWindow("dume");
+        window = user.FindWindow(kWindowTitle);
         plat::SleepMs(50);
     }
     ASSERT_NE(window, 0u);
@@ -100,7 +103,7 @@ TEST_F(RunTest, TheClientAnswersItsObjectTreeOnTheTestChannel) {
     ASSERT_NE(largest, nullptr);
     testsupport::XUser user;
     ASSERT_TRUE(user.Ok());
-    const Window window = user.FindWindow("dume");
+    const Window window = user.FindWindow(kWindowTitle);
     ASSERT_NE(window, 0u);
     int x = 0, y = 0;
     ASSERT_TRUE(user.WindowOrigin(window, x, y));
@@ -159,7 +162,7 @@ TEST_F(RunTest, JoinsAGivenServerAndLeavesItRunning) {
     ASSERT_TRUE(user.Ok());
     Window window = 0;
     for (uint32_t start = plat::TickCount(); window == 0 && plat::TickCount() - start < 30000;) {
-        window = user.FindWindow("dume");
+        window = user.FindWindow(kWindowTitle);
         plat::SleepMs(50);
     }
     ASSERT_NE(window, 0u);

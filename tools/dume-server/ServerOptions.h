@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Version.h"
+#include "table/common/dume/DumeVersion.h"
 
 struct ServerOptions {
     std::string settingsPath;    // empty: the built-in connection settings
@@ -15,10 +15,10 @@ struct ServerOptions {
     int32_t turnSeconds = 20;    // seconds of a turn
     uint32_t botThinkMs = 0;     // a bot's pause before each move; 0 moves at once
     std::string logPath;         // empty: standard output
-    // The version the server answers the version check with: the program's
-    // own, so the client built beside it is let in.
-    int32_t majorVersion = int32_t(plat::GetProgramVersion().major);
-    int32_t minorVersion = int32_t(plat::GetProgramVersion().minor);
+    // The version the server answers the version check with: the one the
+    // dig-pit client carries, so the client is let in.
+    int32_t majorVersion = kDumeClientMajorVersion;
+    int32_t minorVersion = kDumeClientMinorVersion;
 };
 
 // False with the reason in `error` when the arguments are not usable.

@@ -1,23 +1,6 @@
 #include "tools/dume-sim/SimOptions.h"
 
-#include <charconv>
-#include <cstring>
-
-namespace {
-
-template <class T>
-bool ParseNumber(const char* text, T minimum, T maximum, T& out) {
-    const char* end = text + std::strlen(text);
-    T value{};
-    const auto [ptr, ec] = std::from_chars(text, end, value);
-    if (ec != std::errc() || ptr != end || text == end || value < minimum || value > maximum) {
-        return false;
-    }
-    out = value;
-    return true;
-}
-
-}  // namespace
+#include "tools/tableroom/NumberArgument.h"
 
 std::optional<SimOptions> ParseSimOptions(int argc, const char* const* argv) {
     SimOptions options;

@@ -160,6 +160,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         seat.chairNo = line->chairNo;
         seat.userId = line->userId;
         seat.roomOptions = line->roomOptions.value_or(0);
+        seat.roomConfigs = line->roomConfigs.value_or(0);
+        seat.roomFlags = line->roomFlags.value_or(0);
         seat.playerName = plat::Utf8ToGbk(options.seatPlayer);
         seat.silver = kSeatSilver;
         options.records.push_back(Record{kStartDataKind, BuildStandinStartData(seat)});

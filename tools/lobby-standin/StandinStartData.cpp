@@ -9,6 +9,8 @@ namespace {
 constexpr size_t kRoomId = 0;
 constexpr size_t kRoomValue12 = 12;
 constexpr size_t kRoomOptions = 16;
+constexpr size_t kRoomConfigs = 292;
+constexpr size_t kRoomFlags = 308;
 constexpr size_t kAreaName = 20;
 constexpr size_t kRoomName = 212;
 constexpr size_t kRoomHasLevelList = 320;
@@ -45,6 +47,8 @@ std::vector<uint8_t> BuildStandinStartData(const StandinSeat& seat) {
     room.SetI32(kRoomId, seat.roomId);
     room.SetI32(kRoomValue12, 12);
     room.SetU32(kRoomOptions, seat.roomOptions);
+    room.SetU32(kRoomConfigs, seat.roomConfigs);
+    room.SetU32(kRoomFlags, seat.roomFlags);
     room.SetText(kAreaName, kNameWidth, "本机");
     room.SetText(kRoomName, kNameWidth, "本机练习房");
     room.SetI32(kRoomHasLevelList, 1);

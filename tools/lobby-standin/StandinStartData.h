@@ -12,8 +12,11 @@ struct StandinSeat {
     int32_t tableNo = 0;
     int32_t chairNo = 0;
     int32_t userId = 0;
-    uint32_t roomOptions = 0;  // option word A
-    std::string playerName;    // GBK
+    // The room's option words A, B and C, as the command line gives them.
+    uint32_t roomOptions = 0;
+    uint32_t roomConfigs = 0;
+    uint32_t roomFlags = 0;
+    std::string playerName;  // GBK
     int32_t silver = 0;
     int32_t score = 0;
 };

@@ -1,24 +1,29 @@
 #include "tools/replay-maker/HandReplay.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "gameframe/ReplayFormat.h"
-#include "platform/Version.h"
 #include "qoFrameNT/GameRecords.h"
+#include "table/common/dume/DumeVersion.h"
 #include "tools/tableroom/DumeRoom.h"
 
 namespace {
 
 constexpr int32_t kChairs = 3;
 constexpr int32_t kFirstUserId = 1001;  // the room's users, chair by chair
-constexpr uint32_t kBombOption = 0x8;   // the room's option word A: bombs beat any unit
+// The room's option word A: a silver room (bit 2, as the table record's
+// silver flag says) where bombs beat any unit (bit 3).
+constexpr uint32_t kSilverRoomOption = 0x4;
+constexpr uint32_t kBombOption = 0x8;
+constexpr uint32_t kSeedTries = 100;
 
 std::string Records(const DumeRoomSettings& settings) {
     replay::GameTableFields table;
     table.roomId = settings.roomId;
     table.tableNo = settings.tableNo;
     table.playerCount = kChairs;
-    table.optionsA = kBombOption;
+    table.optionsA = kSilverRoomOption | kBombOption;
     table.silverRoom = 1;
     table.baseSilver = settings.stakeBase;
     const auto t = replay::BuildGameTableRecord(table);
@@ -76,15 +81,18 @@ std::string MakeHandReplay(const HandReplayOptions& options) {
     settings.recordFlags = 0;
     settings.msPerAction = options.msPerStep;
     std::vector<replay::RecordedEvent> events;
-    for (uint32_t seed = options.seed; seed < options.seed + 100; ++seed) {
+    // Counted apart from the seed, so the seeds near the top do not wrap.
+    for (uint32_t tries = 0; tries < kSeedTries && options.seed + uint64_t(tries) <= UINT32_MAX;
+         ++tries) {
+        const uint32_t seed = options.seed + tries;
         if (!PlayOne(options, seed, settings, events)) {
             continue;
         }
         replay::HeaderFields fields;
         fields.gameCode = "dume";
-        // Recorded by a client of this build.
-        fields.major = plat::GetProgramVersion().major;
-        fields.minor = plat::GetProgramVersion().minor;
+        // Recorded by the dig-pit client.
+        fields.major = kDumeClientMajorVersion;
+        fields.minor = kDumeClientMinorVersion;
         fields.userId = kFirstUserId + options.chair;
         fields.chair = options.chair;
         fields.start = {20261226, 200000};

@@ -15,6 +15,6 @@ struct HandReplayOptions {
     int32_t chair = 0;         // the recording chair
 };
 
-// The whole file; empty when no seed up to 100 after `seed` gave a settled
-// hand.
+// The whole file; empty when none of the 100 seeds from `seed` on (none
+// past the largest) gave a settled hand.
 std::string MakeHandReplay(const HandReplayOptions& options);

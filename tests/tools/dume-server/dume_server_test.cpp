@@ -9,7 +9,6 @@
 
 #include "comm/ConnectionSettings.h"
 #include "platform/Socket.h"
-#include "platform/Version.h"
 #include "support/TempDir.h"
 #include "tests/tools/dume-server/ScriptedClient.h"
 #include "tests/tools/dume-server/ScriptedPlayer.h"
@@ -94,9 +93,9 @@ TEST(DumeServer, AnswersTheVersionCheckAndTheWebConfiguration) {
     ASSERT_TRUE(version.ok);
     EXPECT_EQ(version.code, 10u);
     ASSERT_EQ(version.data.size(), 8u);
-    // The program's own version, so the client built beside it is let in.
-    EXPECT_EQ(Word(version.data, 0), plat::GetProgramVersion().major);
-    EXPECT_EQ(Word(version.data, 1), plat::GetProgramVersion().minor);
+    // The version the dig-pit client carries, so the client is let in.
+    EXPECT_EQ(Word(version.data, 0), 3);
+    EXPECT_EQ(Word(version.data, 1), 0);
 
     std::vector<uint8_t> web(40, 0);
     SetWord(web, 0, 1001);

@@ -44,6 +44,10 @@ TEST(HandReplayTest, OneSeededHandFromItsStartToItsResultAsChairZeroReceivedIt) 
     EXPECT_EQ(ReadI32Le(b + 72), 0);
     EXPECT_EQ(ReadI32Le(b + 108 + 8), 3);  // players
     EXPECT_EQ(std::string(whole.data() + 108 + 216 + 28), "东家");
+    // The room is a silver room where bombs beat any unit: option word A
+    // says so as the table record's silver flag does.
+    EXPECT_EQ(ReadI32Le(b + 108 + 16), 0x4 | 0x8);
+    EXPECT_EQ(ReadI32Le(b + 108 + 20), 1);
 
     const int32_t count = ReadI32Le(b + 52);
     std::vector<uint32_t> ids;
@@ -72,4 +76,15 @@ TEST(HandReplayTest, AChairOutsideTheTableMakesNoFile) {
     HandReplayOptions options;
     options.chair = 3;
     EXPECT_TRUE(MakeHandReplay(options).empty());
+}
+
+TEST(HandReplayTest, SeedsNearTheTopAreTriedWithoutWrapping) {
+    HandReplayOptions options;
+    options.msPerStep = 300;
+    options.seed = 4294967200u;
+    const std::string file = MakeHandReplay(options);
+    ASSERT_GT(file.size(), 108u);
+    // The same hand as the first seed that settles from there on, never seed 0's.
+    options.seed = 0;
+    EXPECT_NE(MakeHandReplay(options), file);
 }
