@@ -175,9 +175,12 @@ void CMyPlayer::RefreshInfo() {
     }
     plate->SetTextColour(kNameColour, 1.0);
     const int32_t width = plate->GetCanvasWidth(), height = plate->GetCanvasHeight();
-    SetNameAnchorX(int32_t(width * 0.5) + 56);
+    const int32_t anchor = int32_t(width * 0.5) + 56;
+    SetNameAnchorX(anchor);
     plate->SetFont(14, 400, "宋体");
-    plate->DrawTextCentred(int32_t(width * 0.5), int32_t(height * 0.5), record->userName());
+    // The name stands on its anchor, right of the character (drawn from
+    // x 80), where neither it nor the status badge on the left covers it.
+    plate->DrawTextCentred(anchor, int32_t(height * 0.5), record->userName());
     plate->Update();
 }
 

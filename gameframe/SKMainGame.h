@@ -169,6 +169,10 @@ public:
     virtual void OnClockTick();
     virtual void OnAutoPlayButton();
     virtual void SetAutoPlayState(int32_t state);
+    // Automatic play goes off here without the server's word (a clock
+    // start, the end of a hand): the table is told, so the other players
+    // do not keep seeing this chair on automatic play.
+    void DropAutoPlay();
 
     // ---- table flow ----
     virtual void OnCommand85();

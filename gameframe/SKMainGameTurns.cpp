@@ -244,7 +244,7 @@ void CSKMainGame::ShowTimedTip() {
         clockDigits_->Show();
         clockDigits_->Update();
     }
-    SetAutoPlayState(0);
+    DropAutoPlay();
     if (CGamePlayer* own = GetBoard(0)) {
         own->ShowAutoPlay(0);
     }
@@ -259,7 +259,7 @@ void CSKMainGame::OnCommand53() {
         clockDigits_->Hide();
         clockDigits_->Update();
     }
-    SetAutoPlayState(0);
+    DropAutoPlay();
     if (CGamePlayer* own = GetBoard(0)) {
         own->ShowAutoPlay(0);
     }
@@ -487,6 +487,18 @@ void CSKMainGame::OnAutoPlayButton() {
                                  int32_t(seconds)));
             break;
     }
+}
+
+void CSKMainGame::DropAutoPlay() {
+    CSKGameWinApp* app = GetApp();
+    CGameConnect* connect = app != nullptr ? app->GetGameConnect() : nullptr;
+    // Nothing is told into a connection that has gone.
+    if (autoPlay_ != 0 && app != nullptr && app->IsLookOn() == 0 && app->GetReplayMode() == 0 &&
+        connect != nullptr && connect->IsConnected() != 0) {
+        const auto payload = skturn::ChairPayload(app->GetChairNO());
+        SendGameMessage(skturn::kMsgAutoPlayCancel, 4, payload.data(), false);
+    }
+    SetAutoPlayState(0);
 }
 
 void CSKMainGame::SetAutoPlayState(int32_t state) {

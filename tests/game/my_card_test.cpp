@@ -26,7 +26,7 @@ protected:
 };
 
 // 1280 x 720: class 2 (own 82 x 110, side 50 x 68, step 20); the plate is
-// 160 wide, so the side seats stand k = (360 - 80) / 3 = 93 px higher.
+// 208 wide, so the side seats stand k = (360 - 104) / 3 = 85 px higher.
 TEST_F(MyCardTest, PlacesPerWidthStateAndSeatView) {
     struct Case {
         CardArea area;
@@ -47,13 +47,13 @@ TEST_F(MyCardTest, PlacesPerWidthStateAndSeatView) {
         {{0, 0, 1280, 720}, 3, kCardInHand, 0, 0, 20, true, false, {450, 625}, 0},
         {{0, 0, 1280, 720}, 3, kCardInHand, 0, 19, 20, true, true, {830, 611}, 0},
         // The side hands, lifted by k.
-        {{0, 0, 1280, 720}, 3, kCardInHand, 1, 0, 17, false, false, {74, 335}, 270},
-        {{0, 0, 1280, 720}, 3, kCardInHand, 2, 0, 17, false, false, {1206, 199}, 90},
-        {{0, 0, 1280, 720}, 3, kCardInHand, 1, 0, 17, true, false, {74, 377}, 270},
+        {{0, 0, 1280, 720}, 3, kCardInHand, 1, 0, 17, false, false, {74, 343}, 270},
+        {{0, 0, 1280, 720}, 3, kCardInHand, 2, 0, 17, false, false, {1206, 207}, 90},
+        {{0, 0, 1280, 720}, 3, kCardInHand, 1, 0, 17, true, false, {74, 385}, 270},
         // Thrown rows.
         {{0, 0, 1280, 720}, 3, kCardThrown, 0, 0, 2, true, false, {620, 455}, 0},
-        {{0, 0, 1280, 720}, 3, kCardThrown, 1, 0, 2, true, false, {236, 267}, 0},
-        {{0, 0, 1280, 720}, 3, kCardThrown, 2, 0, 2, true, false, {1004, 267}, 0},
+        {{0, 0, 1280, 720}, 3, kCardThrown, 1, 0, 2, true, false, {236, 275}, 0},
+        {{0, 0, 1280, 720}, 3, kCardThrown, 2, 0, 2, true, false, {1004, 275}, 0},
         // Four chairs throw as the table screen's cards do.
         {{0, 0, 1280, 720}, 4, kCardThrown, 2, 0, 2, true, false, {620, 205}, 0},
     };
@@ -184,7 +184,7 @@ TEST_F(MyCardTest, AMovingThrownCardIsLeftToItsMove) {
     GameEvent done = MakeGameEvent(card->GetId(), kCardEventMoveDone);
     card->OnEvent(&done);
     EXPECT_EQ(card->GetX(), card->GetTarget().x);
-    EXPECT_EQ(card->GetY(), 267);
+    EXPECT_EQ(card->GetY(), 275);
 }
 
 }  // namespace

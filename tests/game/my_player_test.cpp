@@ -27,8 +27,10 @@ public:
     int32_t known = 0;
 };
 
-// A game area 700 px high with the skin's 160 px plate: k = (350 - 80) / 3.
-constexpr int32_t kLift = 90;
+// Half the skin's 208 px plate (Wb / 2); a game area 700 px high gives the
+// side seats the lift k = (350 - 104) / 3.
+constexpr int32_t kHalfPlate = 104;
+constexpr int32_t kLift = (350 - kHalfPlate) / 3;
 // The skin's plate height (Hb).
 constexpr int32_t kPlateHeight = 40;
 
@@ -211,14 +213,14 @@ TEST_F(MyPlayerTest, TheShovelOnlyOnTheBankersBoard) {
     EXPECT_TRUE(shovel->IsShown());
     EXPECT_EQ(shovel->GetPicture()->GetFrame(), 2);
     EXPECT_EQ(shovel->GetPicture()->GetImageRecord(), mainGame->GetPicture("铲子").record);
-    ExpectAt(shovel, 640 - 80 - 120, 700 - 67);
+    ExpectAt(shovel, 640 - kHalfPlate - 120, 700 - 67);
     own->ClearMark();
     EXPECT_FALSE(shovel->IsShown());
 
     info.SetBanker(1);
     left->ShowBidShovel(true, 0);
     // Beside the left board: Hb + 50 + the small back's height.
-    ExpectAt(left->GetBidShovel(), kPlateHeight + 50 + 68, 350 - 80 - kLift + 80);
+    ExpectAt(left->GetBidShovel(), kPlateHeight + 50 + 68, 350 - kHalfPlate - kLift + 80);
 }
 
 TEST_F(MyPlayerTest, TheDoubleIconInNormalAndLargeMode) {
@@ -227,7 +229,7 @@ TEST_F(MyPlayerTest, TheDoubleIconInNormalAndLargeMode) {
     BITObject* icon = own->GetDoubleIcon();
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->GetPicture()->GetImageRecord(), mainGame->GetPicture("加倍图标").record);
-    ExpectAt(icon, 640 - 80 - 20, 700 - 15);
+    ExpectAt(icon, 640 - kHalfPlate - 20, 700 - 15);
     own->ShowDoubleIcon(4);
     EXPECT_EQ(icon->GetPicture()->GetImageRecord(), mainGame->GetPicture("超级加倍图标").record);
     own->ShowDoubleIcon(3);
@@ -235,13 +237,13 @@ TEST_F(MyPlayerTest, TheDoubleIconInNormalAndLargeMode) {
 
     CMyPlayer* left = MakeBoard(1);
     left->ShowDoubleIcon(2);
-    ExpectAt(left->GetDoubleIcon(), 68 + 10, 350 - 80 + 60);
+    ExpectAt(left->GetDoubleIcon(), 68 + 10, 350 - kHalfPlate + 60);
 
     SetGameArea(0, 0, 1600, 900);  // large mode
     own->ShowDoubleIcon(2);
-    ExpectAt(icon, 800 - 80 - 50, 900 - 15);
+    ExpectAt(icon, 800 - kHalfPlate - 50, 900 - 15);
     left->LayoutDoubleIcon();
-    ExpectAt(left->GetDoubleIcon(), 68, 450 - 80 - 35);
+    ExpectAt(left->GetDoubleIcon(), 68, 450 - kHalfPlate - 35);
 }
 
 TEST_F(MyPlayerTest, TheReadyPictureFollowsLargeMode) {
@@ -259,7 +261,7 @@ TEST_F(MyPlayerTest, TheReadyPictureFollowsLargeMode) {
     SetGameArea(0, 0, 1600, 900);
     left->LayoutBoard();
     left->ShowReady();
-    const int32_t k = (450 - 80) / 3;
+    const int32_t k = (450 - kHalfPlate) / 3;
     ExpectAt(left->GetAnimationObject(), 220, 450 - k);
     EXPECT_EQ(left->GetAnimationObject()->GetPicture()->GetImageRecord(),
               mainGame->GetPicture("放大版_animation_Ready").record);

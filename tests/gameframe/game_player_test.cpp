@@ -21,7 +21,7 @@ using table_fixture::TableScreenTest;
 
 constexpr uint32_t kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
 // The skin's plate: Wb x Hb.
-constexpr int32_t kPlateWidth = 160, kPlateHeight = 40;
+constexpr int32_t kPlateWidth = 208, kPlateHeight = 40;
 constexpr int32_t kHalfPlate = kPlateHeight / 2;
 
 class GamePlayerTest : public TableScreenTest {
@@ -55,7 +55,7 @@ TEST_F(GamePlayerTest, DrawingTheBoardBuildsItsObjectsAndNamesIt) {
     ASSERT_NE(board->GetRestCardCounter(), nullptr);
     EXPECT_EQ(board->GetAnimationObject(), nullptr);
     EXPECT_EQ(mainGame->FindObjectByName("玩家姓名板2"), board);
-    EXPECT_EQ(board->GetNameAnchorX(), 80 + 56);
+    EXPECT_EQ(board->GetNameAnchorX(), kPlateWidth / 2 + 56);
     EXPECT_TRUE(board->IsShown());
 }
 

@@ -502,6 +502,24 @@ TEST_F(SkMainGameTurnsTest, ARunOutClockPlaysOnceAndAsksForAutomaticPlay) {
     EXPECT_EQ(scene->GetAutoPlayState(), 0) << "only the server's echo switches it on";
 }
 
+// Automatic play that ends here without the server's word (the hand's end
+// resets the clock) is cancelled at the table too, once.
+TEST_F(SkMainGameTurnsTest, AutomaticPlayEndingLocallyIsCancelledAtTheTable) {
+    const auto on = GameMessage(19840329, {kOwnChair});
+    Hooks().OnGameMessage(on.data(), on.size());
+    ASSERT_EQ(scene->GetAutoPlayState(), 1);
+    scene->OnCommand53();
+    EXPECT_EQ(scene->GetAutoPlayState(), 0);
+    const auto requests = Requests(1);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].head.id, 229510u);
+    EXPECT_EQ(ReadI32Le(&requests[0].data[8]), 19840330) << "the cancel";
+    // Already off: nothing more to tell.
+    scene->OnCommand53();
+    scene->ShowTimedTip();
+    EXPECT_EQ(CountRequests(229510), 1u);
+}
+
 TEST_F(SkMainGameTurnsTest, RestartWithinFiveSecondsIsRefusedLocally) {
     const auto on = GameMessage(19840329, {kOwnChair});
     Hooks().OnGameMessage(on.data(), on.size());

@@ -46,18 +46,21 @@ void PaintBlankFace(Canvas& c) {
 void PaintIndex(Canvas& c, const std::string& rank, int suit, const Rgba& ink) {
     const float w = float(c.Width()), h = float(c.Height());
     const int size = std::max(10, int(std::lround(h * 0.19f)));
-    const int cellW = int(std::lround(w * 0.3f));
+    const int left = std::max(1, int(w * 0.02f));
+    const int top = std::max(2, int(h * 0.03f));
+    // The corner fits the strip of a card that the hand's fan leaves in
+    // sight (about a fifth of the width), so the "10" is read whole there.
+    const int cellW = std::max(8, int(std::lround(w * 0.22f)) - left);
     const int cellH = int(std::lround(size * 1.05f + h * 0.13f)) + 2;
     Canvas corner(cellW, cellH);
     TextLook look;
     look.face = "黑体";
-    look.size = rank == "10" ? int(size * 0.9f) : size;
+    look.size = size;
     look.weight = 700;
     look.top = look.bottom = ink;
+    look.size = FitSize(rank, look, cellW - 1);
     DrawCaption(corner, rank, float(cellW) / 2, float(size) / 2 + 1, look);
     corner.Fill(shape::Suit(suit, float(cellW) / 2, float(size) + h * 0.075f + 1, h * 0.12f), ink);
-    const int left = std::max(1, int(w * 0.02f));
-    const int top = std::max(2, int(h * 0.03f));
     c.Draw(corner, left, top);
     c.Blit(corner, c.Width() - left - cellW / 2, c.Height() - top - cellH / 2, cellW, cellH, 180.0);
 }

@@ -150,7 +150,7 @@ const P kTableRows[] = {
     {C, "牌背面98x132", PaintCardBack, 98, 132, 1},
     {C, "cardmark", PaintCardMark, 18, 18, 1, "底"},
     {C, "牌角", PaintCardBack, 24, 32, 1},
-    {C, "PlayerBoardSmall", PaintNameplate, 160, 40, 3},
+    {C, "PlayerBoardSmall", PaintNameplate, 208, 40, 3},
     {C, "Player_MatchScore", PaintBlankButton, 120, 20, 2, "", kBlue},
     {C, "digiti_Clock", PaintDigits, 16, 28, 12, kDigits, kClockRed},
     {C, "digit_Pen", PaintDigits, 14, 24, 12, kDigits},
