@@ -1,6 +1,8 @@
 // The dig-pit scene's objects, creation, layout, commands and settings.
 #include "game/MyGame.h"
 
+#include <algorithm>
+
 #include "engine/AppMainWindow.h"
 #include "engine/BITObject.h"
 #include "engine/MusicModule.h"
@@ -474,6 +476,14 @@ void CMyGame::OnLayout(int32_t left, int32_t top, int32_t right, int32_t bottom)
     SelectCardBackSize(width, height);
     // 3. Background and set board centred.
     if (background_ != nullptr) {
+        // The emblem keeps clear of the area's edges where the screen is small.
+        const PictureInfo emblem = GetPicture("bit_BkgPattern");
+        if (emblem.srcWidth > 0 && emblem.srcHeight > 0) {
+            const double fit = std::min(
+                {1.0, (width - 40.0) / emblem.srcWidth, (height - 40.0) / emblem.srcHeight});
+            background_->ScaleTo(emblem.srcWidth * std::max(fit, 0.1),
+                                 emblem.srcHeight * std::max(fit, 0.1));
+        }
         background_->MoveTo(mid, top + height / 2);
         background_->Update();
     }

@@ -21,6 +21,12 @@ plat::DisplayPoint PlaceUserCard(const UserCardPlaceInput& in) {
     return {x, y};
 }
 
+void CMyGameFrame::InitFrameMetrics() {
+    CQoGameFrame::InitFrameMetrics();
+    constexpr int32_t kMessageBoxButtonColour = 11;  // an engine property, 0x00BBGGRR
+    SetIntProperty(kMessageBoxButtonColour, 0x5A9A3E);
+}
+
 void CMyGameFrame::GetSkinPacks() {
     const std::string folder = plat::ProgramFolder();
     for (const char* pack : kDigpitSkinPacks) {

@@ -29,6 +29,9 @@ plat::DisplayPoint PlaceUserCard(const UserCardPlaceInput& in);
 
 class CMyGameFrame : public Lumarex::CQoGameFrame {
 public:
+    // The frame's metrics, and the message boxes' buttons in the green of
+    // the table's other buttons (the engine's own default is purple).
+    void InitFrameMetrics() override;
     void GetSkinPacks() override;
     void CreateGameWidgets() override;
     // The dig-pit scene and the system area.

@@ -98,6 +98,12 @@ void CGamePlayer::FinishPlate(int32_t view) {
     }
     plate_->MakeTopLayer();
     plate_->SetZ(kPlateZ);
+    // The rest-card counter stands on the hand it counts: over the cards,
+    // as the plate is, not at the depth the plate had when it was made.
+    if (counter_ != nullptr) {
+        counter_->MakeTopLayer();
+        counter_->SetZ(kPlateZ + 0.1);
+    }
     plate_->SetTextColour(0xFFFFFF, 1.0);
     SetBody(plate_, LUMAREX_LINK_FULL_FOLLOW);
     SetName(("玩家姓名板" + std::to_string(view)).c_str());

@@ -139,6 +139,10 @@ protected:
     bool HasRecords();
     // The cursor back to the first event: nothing played, at time 0.
     void ToFirstEvent();
+    // Back to the first event on a table set up anew (the main game clears
+    // what the later events left on it), so that replaying from there
+    // rebuilds the table from the recorded events alone.
+    void RestartFromFirstEvent();
     // Sounds off while many events replay at once; afterwards as the
     // player's setting has them.
     void Mute(bool on);

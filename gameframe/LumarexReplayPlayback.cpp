@@ -8,6 +8,7 @@
 
 #include "comm/FileUtil.h"
 #include "comm/LittleEndian.h"
+#include "gameframe/FrameEvents.h"
 #include "gameframe/LumarexReplay.h"
 #include "platform/FileChooser.h"
 #include "qoFrameNT/GameNotify.h"
@@ -30,6 +31,13 @@ void CLumarexReplay::ToFirstEvent() {
     data_.Seek(GetFirstEventOffset());
     eventsPlayed_ = 0;
     positionTime_ = 0;
+}
+
+void CLumarexReplay::RestartFromFirstEvent() {
+    if (CGameWinApp* app = App()) {
+        CGameWinApp::SendSceneEvent(app->GetMainGame(), kFrameEventNewTable, 0);
+    }
+    ToFirstEvent();
 }
 
 int32_t CLumarexReplay::PlayNext() {
@@ -164,7 +172,7 @@ void CLumarexReplay::SeekTo(int32_t count) {
         return;
     }
     if (count < eventsPlayed_) {
-        ToFirstEvent();
+        RestartFromFirstEvent();
     }
     while (eventsPlayed_ < count && eventsPlayed_ < eventCount_) {
         PlayNext();
@@ -186,7 +194,7 @@ void CLumarexReplay::SeekToTime(int32_t ms) {
     };
     int64_t t = 0;
     if (!nextTime(t) || t >= ms) {
-        ToFirstEvent();
+        RestartFromFirstEvent();
     }
     Mute(true);
     while (nextTime(t) && t < ms) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "comm/Log.h"
 #include "engine/BITObject.h"
 #include "engine/GameCore.h"
 #include "engine/InputState.h"
@@ -510,6 +511,10 @@ void CQoGameFrame::ShowAutoPlayAnimation(bool on) {
         autoPlay_->Hide();
     }
     autoPlay_->Update();
+}
+
+void CQoGameFrame::OnHelpButton() {
+    WriteGameLog("frame: the help button has no help page here");
 }
 
 int CQoGameFrame::OnEvent(GameEvent* event) {

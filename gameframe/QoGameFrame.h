@@ -120,7 +120,8 @@ public:
     virtual void EndFrameDrag();
     virtual bool IsFrameFillingWorkArea();
     virtual void OnSettingsButton();
-    virtual void OnHelpButton() {}
+    // The caption's help button has no page here: it says so in the log.
+    virtual void OnHelpButton();
     virtual void OpenActivityPage() {}
     virtual int32_t GetNormalWidth();
     virtual int32_t GetNormalHeight();

@@ -8,10 +8,10 @@
 #include "engine/BITObject.h"
 #include "engine/MusicModule.h"
 #include "engine/PlaneObject.h"
-#include "gameframe/LumarexReplay.h"
 #include "gameframe/GameArea.h"
 #include "gameframe/GameCard.h"
 #include "gameframe/GamePlayer.h"
+#include "gameframe/LumarexReplay.h"
 #include "gameframe/SKMainGame.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
@@ -196,6 +196,13 @@ void CSKMainGame::ArrangeTable() {
         info->ResetGameState();
     }
     OnGameOver();
+    // A replay set up anew plays from its first event: no start button of
+    // a hand that ended later stays; the clock starts again with its deal.
+    if (InReplay()) {
+        ShowObject(startButton_, false);
+        HideWaitSolo();
+        OnCommand53();
+    }
     OnTableDataLoaded();
 }
 

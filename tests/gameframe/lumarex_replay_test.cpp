@@ -378,6 +378,27 @@ TEST_F(ReplayTest, StepBackReplaysTheEarlierEventsSilentlyFromTheFirst) {
     EXPECT_EQ(replay->GetPosition(), 30);
 }
 
+// Going back replays from the first event on a table set up anew, so that
+// nothing a later event put there stays; going forward keeps the table.
+TEST_F(ReplayTest, ASeekBackSetsTheTableUpAnewBeforeReplaying) {
+    auto* replay = Add<GameProbe>();
+    ASSERT_EQ(Load(*replay, FileWithTimes({0, 10, 20, 30, 40, 50})), 1);
+    replay->Reset();
+    auto newTables = [&] {
+        return std::count_if(mainGame->heard.begin(), mainGame->heard.end(),
+                             [](const auto& h) { return h.code == 80000003u; });
+    };
+    mainGame->heard.clear();
+    replay->SeekTo(4);
+    replay->SeekToTime(45);
+    EXPECT_EQ(newTables(), 0) << "forward only";
+    replay->StepBack();
+    EXPECT_EQ(newTables(), 1);
+    replay->SeekToTime(15);
+    EXPECT_EQ(newTables(), 2);
+    EXPECT_EQ(replay->GetEventsPlayed(), 2);
+}
+
 TEST_F(ReplayTest, UnmutingKeepsThePlayersSoundSettingOff) {
     app.sound = 0;
     auto* replay = Add<GameProbe>();
