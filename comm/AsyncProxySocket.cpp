@@ -8,6 +8,8 @@ constexpr uint8_t kSocks4Version = 4;
 constexpr uint8_t kSocks4Granted = 90;
 constexpr uint8_t kSocks5Version = 5;
 constexpr uint8_t kSocksConnect = 1;
+constexpr uint8_t kSocksBind = 2;
+constexpr int kListenBacklog = 5;
 constexpr uint8_t kSocks5NoAuth = 0;
 constexpr uint8_t kSocks5Login = 2;
 constexpr uint8_t kSocks5Ipv4 = 1;
@@ -45,6 +47,7 @@ void CAsyncProxySocket::Close() {
     step_ = 0;
     pendingOperation_ = PROXY_OPERATION_NONE;
     connectNoticeDue_ = false;
+    listening_ = false;
     plat::CloseSocket(socket_);
     socket_ = plat::kInvalidSocket;
 }
@@ -161,6 +164,57 @@ int CAsyncProxySocket::ConnectToHost(const std::string& host, uint16_t port) {
     return 1;
 }
 
+int CAsyncProxySocket::ListenViaProxy(uint32_t serverAddress) {
+    lastError_ = PROXY_ERROR_NONE;
+    if (proxyType_ != PROXY_SOCKS4 && proxyType_ != PROXY_SOCKS4A && proxyType_ != PROXY_SOCKS5) {
+        // Only SOCKS knows a bind; an HTTP proxy can only connect.
+        lastError_ = PROXY_ERROR_REQUEST;
+        plat::SetLastSocketError(plat::kSocketInvalidArgument);
+        return 0;
+    }
+    int started = StartProxyConnect();
+    if (started != 0 && started != plat::kSocketWouldBlock) {
+        lastError_ = PROXY_ERROR_CONNECT;
+        return 0;
+    }
+    targetAddress_ = serverAddress;
+    targetPort_ = 0;
+    targetHost_.clear();
+    pendingOperation_ = PROXY_OPERATION_BIND;
+    return 1;
+}
+
+bool CAsyncProxySocket::Listen() {
+    if (!plat::StartListening(socket_, kListenBacklog)) {
+        return false;
+    }
+    listening_ = true;
+    return true;
+}
+
+bool CAsyncProxySocket::AcceptViaProxy(CAsyncProxySocket& into) {
+    if (proxyType_ == PROXY_NONE || listening_) {
+        plat::SocketHandle accepted = plat::AcceptTcp(socket_, 0);
+        if (accepted == plat::kInvalidSocket) {
+            return false;
+        }
+        into.Attach(accepted);
+        return true;
+    }
+    if (socket_ == plat::kInvalidSocket || pendingOperation_ != PROXY_OPERATION_NONE) {
+        return false;
+    }
+    into.Attach(Detach());
+    return true;
+}
+
+void CAsyncProxySocket::Attach(plat::SocketHandle handle) {
+    Close();
+    socket_ = handle;
+}
+
+void CAsyncProxySocket::OnAccept(int) {}
+
 bool CAsyncProxySocket::DispatchSocketEvents(uint32_t waitMs) {
     if (socket_ == plat::kInvalidSocket) {
         return false;
@@ -182,7 +236,9 @@ bool CAsyncProxySocket::DispatchSocketEvents(uint32_t waitMs) {
         return true;
     }
     uint32_t ready = plat::WaitSocket(socket_, plat::kReadable, waitMs);
-    if (ready != 0) {
+    if (ready != 0 && listening_) {
+        OnAccept((ready & plat::kSocketFailed) ? plat::PendingSocketError(socket_) : 0);
+    } else if (ready != 0) {
         OnReceive((ready & plat::kSocketFailed) ? plat::PendingSocketError(socket_) : 0);
     }
     return true;
@@ -289,7 +345,8 @@ bool CAsyncProxySocket::SendFirstRequest() {
     switch (proxyType_) {
         case PROXY_SOCKS4:
         case PROXY_SOCKS4A:
-            request = {kSocks4Version, kSocksConnect};
+            request = {kSocks4Version,
+                       pendingOperation_ == PROXY_OPERATION_BIND ? kSocksBind : kSocksConnect};
             PutU16(request, targetPort_);
             // 0.0.0.1 asks the proxy to resolve the name that follows.
             PutU32(request, targetAddress_ != 0 ? targetAddress_ : 1);
@@ -329,7 +386,8 @@ bool CAsyncProxySocket::SendFirstRequest() {
 }
 
 bool CAsyncProxySocket::SendSocks5Request() {
-    std::vector<uint8_t> request = {kSocks5Version, kSocksConnect, 0};
+    std::vector<uint8_t> request = {
+        kSocks5Version, pendingOperation_ == PROXY_OPERATION_BIND ? kSocksBind : kSocksConnect, 0};
     if (targetAddress_ != 0) {
         request.push_back(kSocks5Ipv4);
         PutU32(request, targetAddress_);
@@ -351,7 +409,41 @@ void CAsyncProxySocket::ReceiveSocks4() {
         Fail(PROXY_ERROR_REQUEST);
         return;
     }
-    TunnelReady();
+    if (pendingOperation_ != PROXY_OPERATION_BIND) {
+        TunnelReady();
+    } else if (step_ == 1) {
+        // [0][90][port][address]: the port the proxy listens on for us.
+        uint32_t address = static_cast<uint32_t>(replyBuffer_[4]) << 24 |
+                           static_cast<uint32_t>(replyBuffer_[5]) << 16 |
+                           static_cast<uint32_t>(replyBuffer_[6]) << 8 | replyBuffer_[7];
+        uint16_t port = static_cast<uint16_t>(replyBuffer_[2] << 8 | replyBuffer_[3]);
+        step_ = 2;
+        ResetReplyState();
+        AnnounceBind(address, port);
+    } else {
+        BindAccepted();
+    }
+}
+
+bool CAsyncProxySocket::AnnounceBind(uint32_t address, uint16_t port) {
+    if (address == 0) {
+        // 0.0.0.0: the proxy listens on the address we reached it at.
+        plat::Ipv4Endpoint peer;
+        if (!plat::RemoteEndpoint(socket_, peer)) {
+            Fail(PROXY_ERROR_REQUEST);
+            return false;
+        }
+        address = peer.address;
+    }
+    OnBindReady(address, port);
+    return true;
+}
+
+void CAsyncProxySocket::BindAccepted() {
+    step_ = 0;
+    pendingOperation_ = PROXY_OPERATION_NONE;
+    ResetReplyState();
+    OnAccept(0);
 }
 
 void CAsyncProxySocket::ReceiveSocks5() {
@@ -412,7 +504,7 @@ void CAsyncProxySocket::ReceiveSocks5() {
         step_ = 3;
         return;
     }
-    // Step 3: [5][reply][0][address type][address...][port].
+    // Steps 3 and 4: [5][reply][0][address type][address...][port].
     Read read = ReadReply(replyExpected_ > 5 ? replyExpected_ : 5);
     if (read == Read::kWait) {
         return;
@@ -434,7 +526,26 @@ void CAsyncProxySocket::ReceiveSocks5() {
             return;
         }
     }
-    TunnelReady();
+    if (pendingOperation_ != PROXY_OPERATION_BIND) {
+        TunnelReady();
+    } else if (step_ == 3) {
+        // An address reply names the bound address; after a name or an IPv6
+        // address only the port (the last two bytes) is usable, and the
+        // proxy's own address stands for the host.
+        uint32_t address = 0;
+        if (replyBuffer_[3] == kSocks5Ipv4) {
+            address = static_cast<uint32_t>(replyBuffer_[4]) << 24 |
+                      static_cast<uint32_t>(replyBuffer_[5]) << 16 |
+                      static_cast<uint32_t>(replyBuffer_[6]) << 8 | replyBuffer_[7];
+        }
+        uint16_t port =
+            static_cast<uint16_t>(replyBuffer_[whole - 2] << 8 | replyBuffer_[whole - 1]);
+        step_ = 4;
+        ResetReplyState();
+        AnnounceBind(address, port);
+    } else {
+        BindAccepted();
+    }
 }
 
 void CAsyncProxySocket::ReceiveHttp() {

@@ -2,7 +2,9 @@
 // HTTP CONNECT proxy. The tunnel is negotiated from the socket's notices
 // (connected, readable, room to send), which DispatchSocketEvents delivers on
 // the thread that owns the socket; once the tunnel is ready it is an ordinary
-// connected socket whose handle can be handed over with Detach.
+// connected socket whose handle can be handed over with Detach. Through a
+// SOCKS proxy it can also listen: the proxy binds a port for one connection
+// from a given server, and the tunnel then carries that connection.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +37,7 @@ enum : int32_t {
 enum : int32_t {
     PROXY_OPERATION_NONE = 0,
     PROXY_OPERATION_CONNECT = 1,
+    PROXY_OPERATION_BIND = 2,
 };
 
 class CAsyncProxySocket {
@@ -59,6 +62,20 @@ public:
     // kSocketWouldBlock.
     virtual int ConnectToAddress(const plat::Ipv4Endpoint& target);
     virtual int ConnectToHost(const std::string& host, uint16_t port);
+
+    // Asks the proxy (SOCKS only) to bind a port for one connection from
+    // `serverAddress` (host order). 1 when started; 0 with the last error set
+    // when there is no SOCKS proxy or it cannot be reached. OnBindReady tells
+    // the bound address, OnAccept the server's arrival.
+    virtual int ListenViaProxy(uint32_t serverAddress);
+    // Listens on the socket itself (any free port), for a direct connection.
+    virtual bool Listen();
+    // Hands the arrived connection to `into`: without a proxy the next
+    // connection of the listener, through one the tunnel itself. False when
+    // there is none.
+    virtual bool AcceptViaProxy(CAsyncProxySocket& into);
+    // Takes over a connected socket (closing any socket held before).
+    void Attach(plat::SocketHandle handle);
 
     // Waits up to `waitMs` for the socket's next notice and handles it.
     // False when there is no socket.
@@ -88,6 +105,10 @@ protected:
     virtual void OnSend(int error);
     // After a failed negotiation, once the socket is closed.
     virtual void OnOperationFailed(int32_t pendingOperation) = 0;
+    // The address and port (host order) the proxy bound for a listen.
+    virtual void OnBindReady(uint32_t address, uint16_t port) = 0;
+    // A connection arrived: on the listener, or through the bound tunnel.
+    virtual void OnAccept(int error);
 
 private:
     enum class Read { kDone, kWait, kFailed };
@@ -100,12 +121,15 @@ private:
     void TunnelReady();
     bool SendFirstRequest();
     bool SendSocks5Request();
+    bool AnnounceBind(uint32_t address, uint16_t port);
+    void BindAccepted();
     void ReceiveSocks4();
     void ReceiveSocks5();
     void ReceiveHttp();
 
     plat::SocketHandle socket_ = plat::kInvalidSocket;
     bool connectNoticeDue_ = false;  // a started connect has not been reported yet
+    bool listening_ = false;         // a direct listener: readable means a connection
 
     std::string targetHost_;  // empty when the target was given as an address
     std::vector<uint8_t> replyBuffer_;

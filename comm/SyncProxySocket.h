@@ -22,6 +22,7 @@ public:
 protected:
     void OnSend(int error) override;
     void OnOperationFailed(int32_t pendingOperation) override;
+    void OnBindReady(uint32_t, uint16_t) override {}
 
 private:
     int writeNotifications_ = 0;

@@ -462,6 +462,15 @@ size_t RecvExact(SocketHandle socket, void* buffer, size_t size, uint32_t timeou
     return done;
 }
 
+bool StartListening(SocketHandle socket, int backlog) {
+    if (listen(socket, backlog) != 0) {
+        Fail(errno);
+        return false;
+    }
+    lastError = 0;
+    return true;
+}
+
 SocketHandle ListenTcp(const Ipv4Endpoint& local, int backlog) {
     SocketHandle socket = CreateTcpSocket();
     if (socket == kInvalidSocket) {

@@ -123,6 +123,9 @@ size_t SendAllGathered(SocketHandle socket, const SendSpan* spans, size_t count,
 size_t RecvExact(SocketHandle socket, void* buffer, size_t size, uint32_t timeoutMs,
                  const WakeSignal* cancel = nullptr);
 
+// Turns a created socket into a listener on a free port; false on failure
+// with the error set.
+bool StartListening(SocketHandle socket, int backlog);
 // A listening socket on `local` (port 0 picks a free one), or kInvalidSocket.
 SocketHandle ListenTcp(const Ipv4Endpoint& local, int backlog);
 // The next connection of a listener within `timeoutMs`, or kInvalidSocket.

@@ -139,8 +139,11 @@ plat::SocketHandle ProxyPeer::NegotiateSocks4(plat::SocketHandle client) {
     if (address != 0 && address < 256 && !ReadUntilZero(client, host)) {
         return plat::kInvalidSocket;
     }
-    if (script_.closeAfterFirstRequest || head[0] != 4 || head[1] != 1) {
+    if (script_.closeAfterFirstRequest || head[0] != 4 || (head[1] != 1 && head[1] != 2)) {
         return plat::kInvalidSocket;
+    }
+    if (head[1] == 2) {
+        return ServeBind(client, address, false);
     }
     plat::SocketHandle target =
         ConnectTarget(address < 256 ? host : plat::FormatIpv4(address), ReadU16(head + 2));
@@ -218,6 +221,11 @@ plat::SocketHandle ProxyPeer::NegotiateSocks5(plat::SocketHandle client) {
     if (!Read(client, port, 2)) {
         return plat::kInvalidSocket;
     }
+    if (request[1] == 2) {
+        uint32_t server = 0;
+        return plat::ParseIpv4(host, server) ? ServeBind(client, server, true)
+                                             : plat::kInvalidSocket;
+    }
     plat::SocketHandle target = ConnectTarget(host, ReadU16(port));
     uint8_t code = target != plat::kInvalidSocket ? 0 : 5;  // 5: connection refused
     std::vector<uint8_t> reply = {5, code, 0};
@@ -239,6 +247,55 @@ plat::SocketHandle ProxyPeer::NegotiateSocks5(plat::SocketHandle client) {
         return plat::kInvalidSocket;
     }
     return target;
+}
+
+plat::SocketHandle ProxyPeer::ServeBind(plat::SocketHandle client, uint32_t server, bool socks5) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        requestedHost_ = plat::FormatIpv4(server);
+        requestedPort_ = 0;
+    }
+    // [version or 0][status][port][address] for SOCKS4, [5][status][0][1]
+    // [address][port] for SOCKS5.
+    auto reply = [&](bool granted, uint32_t address, uint16_t port) {
+        std::vector<uint8_t> bytes;
+        auto put32 = [&] {
+            for (int shift = 24; shift >= 0; shift -= 8)
+                bytes.push_back(static_cast<uint8_t>(address >> shift));
+        };
+        auto put16 = [&] {
+            bytes.push_back(static_cast<uint8_t>(port >> 8));
+            bytes.push_back(static_cast<uint8_t>(port));
+        };
+        if (socks5) {
+            bytes = {5, static_cast<uint8_t>(granted ? 0 : 2), 0, 1};
+            put32();
+            put16();
+        } else {
+            bytes = {0, static_cast<uint8_t>(granted ? 90 : 91)};
+            put16();
+            put32();
+        }
+        return Write(client, bytes);
+    };
+    uint16_t boundPort = 0;
+    plat::SocketHandle listener = ListenLoopback(boundPort);
+    const uint32_t loopback = 0x7f000001;
+    bool zero = script_.bindReplyZeroAddress && !socks5;
+    if (!reply(listener != plat::kInvalidSocket, zero ? 0 : loopback, boundPort)) {
+        plat::CloseSocket(listener);
+        return plat::kInvalidSocket;
+    }
+    plat::SocketHandle arrived = plat::AcceptTcp(listener, kPeerWaitMs, &stop_);
+    plat::CloseSocket(listener);
+    plat::Ipv4Endpoint from;
+    bool expected = arrived != plat::kInvalidSocket && plat::RemoteEndpoint(arrived, from) &&
+                    from.address == server;
+    if (!reply(expected, from.address, from.port) || !expected) {
+        plat::CloseSocket(arrived);
+        return plat::kInvalidSocket;
+    }
+    return arrived;
 }
 
 plat::SocketHandle ProxyPeer::NegotiateHttp(plat::SocketHandle client) {

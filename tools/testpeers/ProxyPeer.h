@@ -1,7 +1,8 @@
 // A stand-in SOCKS4/4a/5 or HTTP CONNECT proxy on 127.0.0.1 for tests. It
 // serves one client at a time on its own thread: negotiates as scripted,
-// connects to the requested target and relays bytes both ways until one
-// side closes. Every wait is bounded and the destructor stops the thread.
+// connects to the requested target (or, for a SOCKS bind, waits for the
+// connection from it) and relays bytes both ways until one side closes. Every wait is bounded and
+// the destructor stops the thread.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +41,9 @@ struct ProxyScript {
     // SOCKS5: once the client's login has arrived, close without reading it,
     // so the client's connection is reset rather than ended.
     bool resetAtLogin = false;
+    // Bind: a SOCKS4 first reply names 0.0.0.0 (the proxy's own address)
+    // instead of 127.0.0.1.
+    bool bindReplyZeroAddress = false;
     // Names only the proxy knows, and the addresses it gives them.
     std::map<std::string, std::string> names;
 };
@@ -70,6 +74,9 @@ private:
     plat::SocketHandle NegotiateSocks5(plat::SocketHandle client);
     plat::SocketHandle NegotiateHttp(plat::SocketHandle client);
     plat::SocketHandle ConnectTarget(const std::string& host, uint16_t port);
+    // A bind: listens on a loopback port, tells the client, and waits for one
+    // connection from `server`, which it refuses when it comes from elsewhere.
+    plat::SocketHandle ServeBind(plat::SocketHandle client, uint32_t server, bool socks5);
     void Relay(plat::SocketHandle client, plat::SocketHandle target);
 
     ProxyScript script_;
