@@ -4,6 +4,7 @@
 #include <string>
 
 #include "comm/Log.h"
+#include "game/MainFrame.h"
 #include "game/MyGameFrame.h"
 #include "game/ServerCardIds.h"
 #include "platform/Clock.h"
@@ -21,6 +22,10 @@ CGameApp::CGameApp()
 CGameApp::~CGameApp() {
     // The connection's worker ends before the receivers it posts to.
     connect_.Close();
+}
+
+std::unique_ptr<CGameFrameWnd> CGameApp::CreateFrameObject() {
+    return std::make_unique<CMainFrame>();
 }
 
 FrameRootObject* CGameApp::CreateGameFrame() {

@@ -40,6 +40,8 @@ public:
     bool InitInstance() override;
     void ExitInstance() override;
     FrameRootObject* CreateGameFrame() override;
+    // The main window is a CMainFrame.
+    std::unique_ptr<CGameFrameWnd> CreateFrameObject() override;
 
     int32_t GetChairCount() override { return kDigpitChairs; }
     CGameConnect* GetGameConnect() override { return &connect_; }

@@ -90,6 +90,10 @@ bool CGameFrameWnd::CreateFrameWindow(const std::string& title, const plat::Disp
                             {client.left, client.top, client.right, client.bottom}, 0)) {
         return false;
     }
+    if (OnCreate() == -1) {
+        DestroyWindow();
+        return false;
+    }
     StartHallWatchdog(GetSafeHwnd());
     timers_[kHallWatchdogTimer] = true;
     return true;

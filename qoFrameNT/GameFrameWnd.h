@@ -11,6 +11,7 @@
 
 #include "engine/LumarexWnd.h"
 #include "platform/Display.h"
+#include "qoFrameNT/FrameDialogBar.h"
 
 class FrameRootObject;
 class GameFrameHooks;
@@ -45,8 +46,13 @@ public:
     CGameFrameWnd();
     ~CGameFrameWnd() override;
 
-    // Creates the window over `client` and starts the lobby watchdog.
+    // Creates the window over `client`, runs OnCreate and starts the lobby
+    // watchdog; false when either fails (the window is gone again).
     bool CreateFrameWindow(const std::string& title, const plat::DisplayRect& client);
+    // Once the native window exists: 0 to go on, -1 to fail the creation.
+    virtual int OnCreate() { return 0; }
+    // The bar along the window's top; the framework's window has none.
+    virtual const FrameDialogBar* GetDialogBar() const { return nullptr; }
     // Starts the engine with the root object (the object module owns it).
     bool StartFrameEngine(FrameRootObject* root);
     // The root object as the table screen; null before the engine runs and

@@ -405,6 +405,9 @@ public:
     virtual bool InitInstance();
     virtual bool ConnectGameServer();
     virtual bool CreateMainWindow();
+    // The main window object before its window exists (the game gives its
+    // own window class).
+    virtual std::unique_ptr<CGameFrameWnd> CreateFrameObject();
     // The main window's root object: the table screen (the game gives its own).
     virtual FrameRootObject* CreateGameFrame();
     virtual int EnterGame();

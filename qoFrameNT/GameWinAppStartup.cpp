@@ -115,8 +115,12 @@ bool CGameWinApp::ConnectGameServer() {
     return false;
 }
 
+std::unique_ptr<CGameFrameWnd> CGameWinApp::CreateFrameObject() {
+    return std::make_unique<CGameFrameWnd>();
+}
+
 bool CGameWinApp::CreateMainWindow() {
-    auto window = std::make_unique<CGameFrameWnd>();
+    std::unique_ptr<CGameFrameWnd> window = CreateFrameObject();
     const plat::DisplayRect area = plat::Display().WorkArea();
     if (!window->CreateFrameWindow(GetGameName(), area)) {
         return false;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/MainFrame.h"
 #include "game/MyGameFrame.h"
 #include "platform/Ini.h"
 #include "platform/MessageQueue.h"
@@ -135,6 +136,16 @@ TEST_F(GameAppTest, AReplayFileStartsAloneWithThreePlaceholderPlayersAndNoConnec
 
     // The main window is up with the game's frame; its start enters no table.
     ASSERT_NE(app.GetFrameWnd(), nullptr);
+    // The game's window class carries the top dialog bar: no room, one button.
+    ASSERT_NE(dynamic_cast<CMainFrame*>(app.GetFrameWnd()), nullptr);
+    const FrameDialogBar* bar = app.GetFrameWnd()->GetDialogBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->templateId, 141);
+    EXPECT_EQ(bar->controlId, 141);
+    EXPECT_EQ(bar->style, 0x2830u);
+    EXPECT_EQ(bar->heightUnits, 0);
+    ASSERT_EQ(bar->buttons.size(), 1u);
+    EXPECT_EQ(bar->buttons[0].id, 1046);
     EXPECT_NE(dynamic_cast<CMyGameFrame*>(app.GetGameFrame()), nullptr);
     EXPECT_NE(app.GetMainGame(), nullptr);
     EXPECT_NE(app.GetSubSystem(), nullptr);

@@ -191,3 +191,14 @@ TEST_F(FrameWndTest, OnlyANoticeFileIsShown) {
 }
 
 }  // namespace
+
+TEST(FrameWndCreate, AnOnCreateThatRefusesLeavesNoWindow) {
+    setenv("DIGPIT_DISPLAY", "headless", 1);
+    plat::EnsureMessageQueue();
+    struct RefusingFrame : CGameFrameWnd {
+        int OnCreate() override { return -1; }
+    } refusing;
+    EXPECT_FALSE(refusing.CreateFrameWindow("refused", {0, 0, 320, 200}));
+    EXPECT_FALSE(refusing.IsWindowAlive());
+    EXPECT_EQ(refusing.GetDialogBar(), nullptr);  // the framework's window has no bar
+}
