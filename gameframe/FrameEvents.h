@@ -78,6 +78,7 @@ enum FrameCommandId : uint32_t {
     kFrameCmdClose = 80000089,
     kFrameCmdLeave = 80000090,
     kFrameCmdCloseWindow = 80000091,
+    kFrameCmdQuitMatch = 80000093,  // the running match's quit board: OK
     kFrameCmdToggleFit = 80000094,
     kFrameCmdMinimise = 80000095,
     kFrameCmdTitleDrag = 80000096,

@@ -225,9 +225,8 @@ CGameInfo* CMainGame::GetGameInfo() {
 }
 
 CLumarexPipeline* CMainGame::GetFrameField() {
-    // The frame keeps no event pipeline of its own yet; its queued boards
-    // go out as they come.
-    return nullptr;
+    CQoGameFrame* frame = GetGameFrame();
+    return frame != nullptr ? frame->GetEventPipeline() : nullptr;
 }
 
 }  // namespace Lumarex

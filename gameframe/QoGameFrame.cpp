@@ -42,6 +42,7 @@ int CQoGameFrame::OnAdded() {
     CreateFrameSkin();
     CreateTableBackground();
     CreateGameWidgets();
+    CreateMatchObjects();
     return 1;
 }
 
@@ -467,6 +468,7 @@ void CQoGameFrame::Layout() {
         autoPlay_->MoveTo(g.left + g.Width() / 2.0, g.top + g.Height() / 2.0);
         autoPlay_->Update();
     }
+    PlaceMatchObjects(toRaster(layout->mainGame));
 }
 
 void CQoGameFrame::OnGameInitDone() {
@@ -523,7 +525,7 @@ int CQoGameFrame::OnEvent(GameEvent* event) {
     }
     CGameWinApp* app = GetGameWinApp();
     CGameConnect* connect = app != nullptr ? app->GetGameConnect() : nullptr;
-    if (OnUserCardEvent(event) != 0) {
+    if (OnUserCardEvent(event) != 0 || OnMatchCommand(event)) {
         return 1;
     }
     switch (event->code) {

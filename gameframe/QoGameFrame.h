@@ -23,8 +23,12 @@
 namespace Lumarex {
 
 class BITObject;
+class CLumarexPipeline;
+class CQoBlackboard;
+class CQoDigit;
 class CQoStandButton;
 class PlaneObject;
+struct EventGroup;
 
 // The engine properties the frame writes for the system area.
 enum : uint32_t {
@@ -46,6 +50,12 @@ inline constexpr double kSideBorderDepth = 100000;
 inline constexpr double kBottomBorderDepth = 100001;
 inline constexpr double kAutoPlayDepth = 52000;
 inline constexpr double kUserCardDepth = 70000;
+inline constexpr double kMatchAnimationDepth = 52000;
+// Above the hand's result box (60000), which the last hand leaves open.
+inline constexpr double kMatchResultDepth = 60010;
+inline constexpr double kMatchDimDepth = 50000;
+// Seconds a closing match banner stays before the window closes.
+inline constexpr int32_t kMatchBannerSeconds = 15;
 
 class CQoGameFrame : public FrameRootObject, public SplitterBarHost {
 public:
@@ -165,6 +175,63 @@ public:
     // Slides a box in from the bottom-right corner, above the boards before it.
     void PlaceNoticeBox(PObject* box) override;
 
+    // Match screens (QoGameFrameMatch.cpp); each does nothing without the
+    // objects it needs, so they are harmless in an ordinary client.
+    void OnMatchEntered() override;
+    void ShowNoSignUp() override;
+    void ShowSelfCancel() override;
+    void ShowWashout() override;
+    void ShowMatchEnd() override;
+    void ShowMatchLate() override;
+    void ShowSystemCancel() override;
+    void ShowWaitSignUpCheck() override;
+    void ShowSystemRejected() override;
+    void ShowMatchStarted() override;
+    void ShowSignUpOk() override;
+    void ShowWithdrawn() override;
+    void OnMatchBegin() override;
+    void ShowEliminationRound() override;
+    void ShowMatchProgress(const uint8_t* record, size_t length) override;
+    void QueueMatchEnd(const uint8_t* record, size_t length) override;
+    void QueueMatchResult(const uint8_t* record, size_t length) override;
+    virtual void OnSignUpButton();
+    virtual void OnGiveUpButton();
+    virtual void ShowMatchWelcome();
+    virtual void OnRoundCaptionDone();
+    virtual void OnMatchEnd();
+    virtual void ShowMatchResult(const uint8_t* record, size_t length);
+    // The game hides these when a hand is over.
+    virtual void HideMatchResult();
+    virtual void HidePlayerPanels();
+    virtual void OpenAwardLink();
+    virtual void OpenExchangeLink();
+    // The quit board's OK: the user leaves the running match; the window
+    // closes without asking again.
+    virtual void QuitRunningMatch();
+
+    BITObject* GetMatchBanner() { return banner_; }
+    BITObject* GetMatchAnimation() { return matchAnimation_; }
+    CQoStandButton* GetSignUpButton() { return signUpButton_; }
+    CQoStandButton* GetGiveUpButton() { return giveUpButton_; }
+    CQoBlackboard* GetCountdownBoard() { return countdownBoard_; }
+    CQoBlackboard* GetFeeBoard() { return feeBoard_; }
+    CQoBlackboard* GetRoundCaption() { return roundCaption_; }
+    CQoBlackboard* GetProgressBoard() { return progressBoard_; }
+    PlaneObject* GetMatchResultDialog() { return resultDialog_; }
+    PlaneObject* GetMatchResultText() { return resultText_; }
+    PlaneObject* GetMatchDimPlane() { return dimPlane_; }
+    CLumarexPipeline* GetEventPipeline() { return pipeline_; }
+    uint64_t GetCountdownEvent() const { return countdownEvent_; }
+    const uint8_t* GetMatchResultCopy() const { return matchResult_; }
+    // The last texts the boards were given (what a player reads on them).
+    const std::string& GetCountdownText() const { return countdownText_; }
+    const std::string& GetFeeText() const { return feeText_; }
+    const std::string& GetProgressText() const { return progressText_; }
+    const std::string& GetRoundCaptionText() const { return roundCaptionText_; }
+    const std::string& GetMatchResultLines() const { return resultLines_; }
+    const std::string& GetBannerPicture() const { return bannerPicture_; }
+    void SetBannerSeconds(int32_t seconds) { bannerSeconds_ = seconds; }
+
     // SplitterBarHost.
     void SetSystemAreaVisibleWidth(int32_t width) override { systemAreaVisibleWidth_ = width; }
     void LayoutScreen() override { Layout(); }
@@ -214,6 +281,24 @@ protected:
     CQoStandButton* MakeCaptionButton(const char* picture, uint32_t code);
     PlaneObject* MakeSkinPlane(const char* picture, int32_t width, int32_t height);
 
+    // The match-waiting objects of a match client, after the skin.
+    void CreateMatchObjects();
+    void PlaceMatchObjects(const RasterRect& area);
+    void HideMatchWaitUI();
+    void PlayMatchAnimation(const char* name);
+    void StartMatchCountdown();
+    void TickMatchCountdown();
+    // The banner with the picture, looping; a closing banner ends the
+    // client after the banner seconds.
+    void ShowBanner(const char* picture, bool closing);
+    // The sign-up button under the banner and the fee beside it.
+    void OfferSignUp(int32_t feeGap);
+    void StopCountdown();
+    // A button off for 5 s after its request.
+    void PauseButton(CQoStandButton* button);
+    // The match event in flight is done: the pipeline hands on the next.
+    bool OnMatchCommand(GameEvent* event);
+
 private:
     void DrawCardBack(int32_t clothesId);
     void DrawCardLines(const std::vector<UserCardLine>& lines);
@@ -261,6 +346,32 @@ private:
     int32_t selectedUser_ = -1;
     int32_t selectedClothes_ = -1;
     bool cardPinned_ = false;
+
+    // Match screens.
+    CLumarexPipeline* pipeline_ = nullptr;
+    BITObject* matchAnimation_ = nullptr;
+    BITObject* banner_ = nullptr;
+    CQoStandButton* signUpButton_ = nullptr;
+    CQoStandButton* giveUpButton_ = nullptr;
+    EventGroup* bannerGroup_ = nullptr;
+    int32_t bannerSeconds_ = kMatchBannerSeconds;
+    CQoBlackboard* feeBoard_ = nullptr;
+    CQoBlackboard* countdownBoard_ = nullptr;
+    CQoBlackboard* roundCaption_ = nullptr;
+    CQoBlackboard* progressBoard_ = nullptr;
+    uint64_t countdownEvent_ = 0;
+    uint8_t matchResult_[172] = {};
+    PlaneObject* dimPlane_ = nullptr;
+    PlaneObject* resultDialog_ = nullptr;
+    CQoDigit* rankDigits_ = nullptr;
+    PlaneObject* resultText_ = nullptr;
+    CQoStandButton* resultButtons_[2] = {};  // close, and award or exchange
+    std::string countdownText_;
+    std::string feeText_;
+    std::string progressText_;
+    std::string roundCaptionText_;
+    std::string resultLines_;
+    std::string bannerPicture_;  // the banner's last picture
 };
 
 }  // namespace Lumarex

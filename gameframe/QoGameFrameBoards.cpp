@@ -180,7 +180,7 @@ void CQoGameFrame::ShowQuitBoard() {
             GameEvent click;
             int32_t x;
         } buttons[] = {
-            {"btn_gameset_ok", MakeGameEvent(GetId(), kFrameCmdCloseWindow), 145},
+            {"btn_gameset_ok", MakeGameEvent(GetId(), kFrameCmdQuitMatch), 145},
             {"btn_gameset_cancel", MakeGameEvent(quitBoard_->GetId(), LUMAREX_EVENT_HIDE), 200},
         };
         for (const auto& b : buttons) {

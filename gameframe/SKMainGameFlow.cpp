@@ -12,6 +12,7 @@
 #include "gameframe/GameCard.h"
 #include "gameframe/GamePlayer.h"
 #include "gameframe/LumarexReplay.h"
+#include "gameframe/QoGameFrame.h"
 #include "gameframe/SKMainGame.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
@@ -506,7 +507,10 @@ void CSKMainGame::OnGameOver() {
     ShowObject(infoBox_, false);
     HideTurnButtons();
     OnTurnChange(0);
-    // The frame's player panels and match boards are the frame's to hide.
+    if (CQoGameFrame* frame = GetGameFrame()) {
+        frame->HidePlayerPanels();
+        frame->HideMatchResult();
+    }
 }
 
 void CSKMainGame::OnGameEnd() {

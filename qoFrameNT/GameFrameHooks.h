@@ -47,7 +47,19 @@ public:
     // A sound of the skin, by name, played once.
     virtual void PlaySoundOnce(const std::string&) {}
 
-    // Matches.
+    // Matches. The enter-match replies: the waiting screen, or a banner (not
+    // signed up and withdrawn offer the sign-up again; the others end the
+    // client a while later).
+    virtual void OnMatchEntered() {}
+    virtual void ShowNoSignUp() {}
+    virtual void ShowSelfCancel() {}
+    virtual void ShowWashout() {}
+    virtual void ShowMatchEnd() {}
+    virtual void ShowMatchLate() {}
+    virtual void ShowWaitSignUpCheck() {}
+    virtual void ShowSystemRejected() {}
+    virtual void ShowMatchStarted() {}
+    // The match's notifications.
     virtual void ShowEliminationRound() {}
     virtual void OnMatchBegin() {}
     virtual void ShowMatchProgress(const uint8_t*, size_t) {}

@@ -10,6 +10,7 @@
 #include "platform/Ini.h"
 #include "platform/Thread.h"
 #include "qoFrameNT/GameCommThread.h"
+#include "qoFrameNT/GameFrameHooks.h"
 #include "qoFrameNT/GameFrameWnd.h"
 #include "qoFrameNT/LobbyChannel.h"
 #include "widgets/QoTimerDlg.h"
@@ -446,6 +447,56 @@ void CGameWinApp::OnMatchEntered(const uint8_t* data, size_t length) {
     user.SetI32(108, own.I32(216) / 60);
     user.SetI32(140, commandLine_.tableNo);
     user.SetI32(144, 0);
+    if (GameFrameHooks* frame = GetGameFrame()) {
+        frame->OnMatchEntered();
+    }
+}
+
+namespace {
+
+// The banner of an enter-match reply, on the frame when there is one.
+void ShowMatchBanner(CGameWinApp& app, void (GameFrameHooks::*show)()) {
+    if (GameFrameHooks* frame = app.GetGameFrame()) {
+        (frame->*show)();
+    }
+}
+
+}  // namespace
+
+void CGameWinApp::OnMatchNoSignUp(const uint8_t*, size_t) {
+    ShowMatchBanner(*this, &GameFrameHooks::ShowNoSignUp);
+}
+
+void CGameWinApp::OnMatchWashout(const uint8_t*, size_t) {
+    ShowMatchBanner(*this, &GameFrameHooks::ShowWashout);
+}
+
+void CGameWinApp::OnMatchEnded(const uint8_t*, size_t) {
+    ShowMatchBanner(*this, &GameFrameHooks::ShowMatchEnd);
+}
+
+void CGameWinApp::OnMatchLate(const uint8_t*, size_t) {
+    ShowMatchBanner(*this, &GameFrameHooks::ShowMatchLate);
+}
+
+void CGameWinApp::OnMatchStarted(const uint8_t*, size_t) {
+    ShowMatchBanner(*this, &GameFrameHooks::ShowMatchStarted);
+}
+
+void CGameWinApp::OnMatchSystemCancel(const uint8_t*, size_t) {
+    ShowMatchBanner(*this, &GameFrameHooks::ShowSystemCancel);
+}
+
+void CGameWinApp::OnMatchSelfCancel(const uint8_t*, size_t) {
+    ShowMatchBanner(*this, &GameFrameHooks::ShowSelfCancel);
+}
+
+void CGameWinApp::OnMatchWaitCheck(const uint8_t*, size_t) {
+    ShowMatchBanner(*this, &GameFrameHooks::ShowWaitSignUpCheck);
+}
+
+void CGameWinApp::OnMatchRejected(const uint8_t*, size_t) {
+    ShowMatchBanner(*this, &GameFrameHooks::ShowSystemRejected);
 }
 
 void CGameWinApp::ShowTextAndClose(const std::string& text) {

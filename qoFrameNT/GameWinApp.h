@@ -204,6 +204,18 @@ public:
     _tagMATCH_USER& MatchPlayer(int32_t index) { return matchPlayers_[size_t(index)]; }
     // The four 16-byte blocks and the word stored by the enter-match reply.
     WireRecord<68>& MatchEntryInformation() { return matchEntry_; }
+    // Counted down by the waiting screen; negative once the match runs.
+    int32_t GetSecondsToMatchStart() const { return matchEntry_.I32(32); }
+    void SetSecondsToMatchStart(int32_t seconds) { matchEntry_.SetI32(32, seconds); }
+    int32_t GetNextGradePoints() const { return matchEntry_.I32(36); }
+    int32_t GetMatchSignUpCount() const { return matchEntry_.I32(44); }
+    // What the match result told: a match value and the final rank.
+    void SetMatchResult(int32_t value, int32_t finalRank) {
+        matchResultValue_ = value;
+        matchFinalRank_ = finalRank;
+    }
+    int32_t GetMatchResultValue() const { return matchResultValue_; }
+    int32_t GetMatchFinalRank() const { return matchFinalRank_; }
 
     std::string GetLevelName(int32_t value) const;
     const std::map<int32_t, std::string>& LevelNames() const { return levelNames_; }
@@ -274,15 +286,16 @@ public:
     virtual void OnEnterTablePlaying(const uint8_t* data, size_t length);
     virtual void OnEnterTableLookOn(const uint8_t* data, size_t length);
     virtual void OnMatchEntered(const uint8_t* data, size_t length);
-    virtual void OnMatchNoSignUp(const uint8_t*, size_t) {}
-    virtual void OnMatchWashout(const uint8_t*, size_t) {}
-    virtual void OnMatchEnded(const uint8_t*, size_t) {}
-    virtual void OnMatchLate(const uint8_t*, size_t) {}
-    virtual void OnMatchStarted(const uint8_t*, size_t) {}
-    virtual void OnMatchSystemCancel(const uint8_t*, size_t) {}
-    virtual void OnMatchSelfCancel(const uint8_t*, size_t) {}
-    virtual void OnMatchWaitCheck(const uint8_t*, size_t) {}
-    virtual void OnMatchRejected(const uint8_t*, size_t) {}
+    // The other enter-match replies: each shows its banner on the game frame.
+    virtual void OnMatchNoSignUp(const uint8_t*, size_t);
+    virtual void OnMatchWashout(const uint8_t*, size_t);
+    virtual void OnMatchEnded(const uint8_t*, size_t);
+    virtual void OnMatchLate(const uint8_t*, size_t);
+    virtual void OnMatchStarted(const uint8_t*, size_t);
+    virtual void OnMatchSystemCancel(const uint8_t*, size_t);
+    virtual void OnMatchSelfCancel(const uint8_t*, size_t);
+    virtual void OnMatchWaitCheck(const uint8_t*, size_t);
+    virtual void OnMatchRejected(const uint8_t*, size_t);
     virtual void ShowTextAndClose(const std::string& text);
     virtual void AskDepositForMinimum(const uint8_t*, size_t) {}
     virtual void AskDepositForMaximum(const uint8_t*, size_t) {}
@@ -483,6 +496,8 @@ protected:
     int32_t matchId_ = 0;
     _tagMATCH_USER matchPlayers_[kMaxPlayers];
     WireRecord<68> matchEntry_;
+    int32_t matchResultValue_ = 0;
+    int32_t matchFinalRank_ = 0;
     std::list<std::unique_ptr<_tagGET_MYWEBSIGN>> webSignRequests_;
     std::vector<RoomListEntry> roomList_;
     int32_t roomListMode_ = 0;

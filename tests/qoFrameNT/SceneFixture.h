@@ -75,6 +75,17 @@ public:
     }
     void ShowQuitBoard() override { calls.push_back("quit board"); }
     void ShowForceQuitDialog() override { calls.push_back("force quit dialog"); }
+    void OnMatchEntered() override { calls.push_back("match entered"); }
+    void ShowNoSignUp() override { calls.push_back("banner no sign-up"); }
+    void ShowSelfCancel() override { calls.push_back("banner self cancel"); }
+    void ShowWashout() override { calls.push_back("banner washout"); }
+    void ShowMatchEnd() override { calls.push_back("banner match end"); }
+    void ShowMatchLate() override { calls.push_back("banner late"); }
+    void ShowSystemCancel() override { calls.push_back("banner system cancel"); }
+    void ShowWaitSignUpCheck() override { calls.push_back("banner wait check"); }
+    void ShowSystemRejected() override { calls.push_back("banner rejected"); }
+    void ShowMatchStarted() override { calls.push_back("banner started"); }
+    void ShowEliminationRound() override { calls.push_back("elimination round"); }
     std::vector<std::string> calls;
 };
 

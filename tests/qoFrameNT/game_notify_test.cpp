@@ -203,6 +203,84 @@ TEST_F(GameNotifyTest, OutOfHoursListsItsRanges) {
               "8点30分 ~ 12点00分\r\n19点00分 ~ 23点05分\r\n");
 }
 
+TEST_F(GameNotifyTest, OutOfHoursWithMoreRangesThanItsRoomOrANegativeCountIsDropped) {
+    std::vector<uint8_t> many(4 * 40, 0);
+    PutI32(many, 8, 9);
+    Send(211137, many);
+    PutI32(many, 8, -1);
+    Send(211137, many);
+    EXPECT_TRUE(app.frame.calls.empty());
+}
+
+TEST_F(GameNotifyTest, AMatchTableWithABadPlayerCountIsDropped) {
+    std::vector<uint8_t> table(244 + 288 * 3, 0);
+    PutI32(table, 8, 101);
+    for (int32_t count : {9, -1, 4}) {
+        PutI32(table, 12, count);
+        Send(211150, table);
+    }
+    EXPECT_TRUE(app.frame.calls.empty());
+    EXPECT_EQ(app.IsPlaying(), 0);
+    PutI32(table, 12, 3);
+    PutI32(table, 244, 1001);
+    Send(211150, table);
+    EXPECT_EQ(app.frame.calls, std::vector<std::string>{"elimination round"});
+    EXPECT_EQ(app.GetTableNO(), 101);
+    EXPECT_EQ(app.IsPlaying(), 1);
+}
+
+TEST_F(GameNotifyTest, TheRankingKeepsItsFirstHundredEntries) {
+    std::vector<uint8_t> list(24 + 64 * 150, 0);
+    PutI32(list, 4, 150);
+    for (int32_t i = 0; i < 150; ++i) {
+        PutI32(list, 24 + 64 * size_t(i), 7000 + i);
+        PutI32(list, 24 + 64 * size_t(i) + 4, 1000 - i);
+    }
+    Send(211170, list);
+    EXPECT_EQ(app.ScoreListCount(), 100);
+    for (size_t i = 0; i < 100; ++i) {
+        EXPECT_LT(app.ScoreListEntry(i).I32(0), 7100);
+    }
+    // More entries than the data holds, or a negative count: dropped.
+    std::vector<uint8_t> short_(24 + 64 * 2, 0);
+    PutI32(short_, 4, 3);
+    Send(211170, short_);
+    PutI32(short_, 4, -1);
+    Send(211170, short_);
+    EXPECT_EQ(app.ScoreListCount(), 100);
+}
+
+TEST_F(GameNotifyTest, EachEnterMatchReplyShowsItsBanner) {
+    const struct {
+        void (CGameWinApp::*reply)(const uint8_t*, size_t);
+        const char* call;
+    } cases[] = {
+        {&CGameWinApp::OnMatchNoSignUp, "banner no sign-up"},
+        {&CGameWinApp::OnMatchSelfCancel, "banner self cancel"},
+        {&CGameWinApp::OnMatchWashout, "banner washout"},
+        {&CGameWinApp::OnMatchEnded, "banner match end"},
+        {&CGameWinApp::OnMatchLate, "banner late"},
+        {&CGameWinApp::OnMatchSystemCancel, "banner system cancel"},
+        {&CGameWinApp::OnMatchWaitCheck, "banner wait check"},
+        {&CGameWinApp::OnMatchRejected, "banner rejected"},
+        {&CGameWinApp::OnMatchStarted, "banner started"},
+    };
+    for (const auto& c : cases) {
+        app.frame.calls.clear();
+        (app.*c.reply)(nullptr, 0);
+        EXPECT_EQ(app.frame.calls, std::vector<std::string>{c.call});
+    }
+    // The waiting screen only after a whole reply.
+    app.frame.calls.clear();
+    std::vector<uint8_t> reply(327, 0);
+    app.OnMatchEntered(reply.data(), reply.size());
+    EXPECT_TRUE(app.frame.calls.empty());
+    reply.resize(328);
+    PutI32(reply, 0, 1001);
+    app.OnMatchEntered(reply.data(), reply.size());
+    EXPECT_EQ(app.frame.calls, std::vector<std::string>{"match entered"});
+}
+
 TEST_F(GameNotifyTest, LookCardsAskOfARejectedUserShowsNothing) {
     std::vector<uint8_t> ask(16, 0);
     PutI32(ask, 0, 2001);

@@ -19,9 +19,23 @@ constexpr size_t kNetStatsSize = 16;
 }  // namespace
 
 DumeServer::DumeServer(const ServerOptions& options, ServerLog& log)
-    : options_(options), log_(log) {}
+    : options_(options), log_(log) {
+    if (options_.match) {
+        MatchSettings match;
+        match.players = options_.matchPlayers;
+        match.countdownSeconds = options_.matchCountdown;
+        match.rounds = options_.matchRounds;
+        match.handsPerRound = options_.matchHands;
+        match.seed = options_.seed;
+        match.signUpOnEnter = options_.matchSignUpOnEnter;
+        match.botThinkMs = options_.botThinkMs;
+        match.turnSeconds = options_.turnSeconds;
+        match_ = std::make_unique<ServerMatch>(match, *this);
+    }
+}
 
 DumeServer::~DumeServer() {
+    match_.reset();
     tables_.clear();
     links_.clear();
     plat::CloseSocket(listener_);
@@ -62,6 +76,9 @@ void DumeServer::Run() {
         for (auto& [key, table] : tables_) {
             table->Tick(now);
         }
+        if (match_) {
+            match_->Tick(now);
+        }
         for (size_t i = 0; i < links_.size(); ++i) {
             if (links_[i]->Broken()) {
                 Drop(*links_[i], "send failed", now);
@@ -69,6 +86,7 @@ void DumeServer::Run() {
         }
     }
     Event("stopping with %zu connections", links_.size());
+    match_.reset();
     tables_.clear();
     links_.clear();
 }
@@ -112,6 +130,9 @@ void DumeServer::Drop(ClientLink& link, const std::string& why, uint32_t now) {
     if (owned->table != nullptr) {
         owned->table->Disconnected(*owned, now);
     }
+    if (match_) {
+        match_->Dropped(*owned);
+    }
 }
 
 void DumeServer::OnRequest(ClientLink& link, const testpeers::ServerRequest& request,
@@ -120,7 +141,20 @@ void DumeServer::OnRequest(ClientLink& link, const testpeers::ServerRequest& req
     const uint32_t id = request.head.id;
     log_.Request(id, link.Id(), link.chair, request.data.size());
     RequestContext context{link, request};
-    switch (id) {
+    if (match_ && ServerMatch::Handles(id)) {
+        match_->OnRequest(context, now);
+    } else {
+        Dispatch(context, now);
+    }
+    if (request.responseExpected && !context.answered) {
+        Answer(context, kCodeOk);
+    }
+}
+
+void DumeServer::Dispatch(RequestContext& context, uint32_t now) {
+    ClientLink& link = context.link;
+    const testpeers::ServerRequest& request = context.request;
+    switch (request.head.id) {
         case kReqCheckVersion:
             Answer(context, kCodeOk, Words({options_.majorVersion, options_.minorVersion}));
             break;
@@ -151,9 +185,6 @@ void DumeServer::OnRequest(ClientLink& link, const testpeers::ServerRequest& req
             } else {
                 link.table->OnRequest(context, now);
             }
-    }
-    if (request.responseExpected && !context.answered) {
-        Answer(context, kCodeOk);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/Socket.h"
 #include "tools/dume-server/ClientLink.h"
 #include "tools/dume-server/ServerLog.h"
+#include "tools/dume-server/ServerMatch.h"
 #include "tools/dume-server/ServerOptions.h"
 #include "tools/dume-server/ServerTable.h"
 #include "tools/dume-server/TableOutput.h"
@@ -42,6 +43,7 @@ public:
     // Set by Stop; a signal handler may set it as well.
     plat::WakeSignal& StopSignal() { return stop_; }
     const ServerCounters& Counters() const { return counters_; }
+    const ServerMatch* Match() const { return match_.get(); }
 
     // TableOutput
     void Answer(RequestContext& context, uint32_t code,
@@ -55,6 +57,8 @@ private:
     void Accept();
     void Serve(ClientLink& link, uint32_t now);
     void OnRequest(ClientLink& link, const testpeers::ServerRequest& request, uint32_t now);
+    // The framework's requests and those of the tables.
+    void Dispatch(RequestContext& context, uint32_t now);
     void OnEnter(RequestContext& context, uint32_t now);
     void Drop(ClientLink& link, const std::string& why, uint32_t now);
     void SendReply(RequestContext& context, uint32_t code, const std::vector<uint8_t>& data);
@@ -69,4 +73,5 @@ private:
     int32_t nextConnection_ = 1;
     std::vector<std::unique_ptr<ClientLink>> links_;
     std::map<std::pair<int32_t, int32_t>, std::unique_ptr<ServerTable>> tables_;
+    std::unique_ptr<ServerMatch> match_;  // with --match
 };

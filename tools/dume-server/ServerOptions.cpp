@@ -5,7 +5,9 @@
 const char kServerUsage[] =
     "usage: dume-server [--settings FILE] [--port P] [--seed N] [--bot-wait-ms T] [--bot-think-ms "
     "T]\n"
-    "                   [--turn-seconds S] [--log FILE]\n";
+    "                   [--turn-seconds S] [--log FILE]\n"
+    "                   [--match [--match-players N] [--match-countdown S] [--match-rounds R]\n"
+    "                            [--match-hands H] [--match-sign-up-on-enter]]\n";
 
 namespace {
 
@@ -27,6 +29,11 @@ bool ParseServerOptions(const std::vector<std::string>& args, ServerOptions& opt
                         std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
+        if (name == "--match" || name == "--match-sign-up-on-enter") {
+            options.match = true;
+            options.matchSignUpOnEnter |= name == "--match-sign-up-on-enter";
+            continue;
+        }
         if (i + 1 >= args.size()) {
             error = name.rfind("--", 0) == 0 ? name + " needs a value" : "unexpected " + name;
             return false;
@@ -46,6 +53,14 @@ bool ParseServerOptions(const std::vector<std::string>& args, ServerOptions& opt
             ok = ParseNumber(value, options.botThinkMs, 0, 60000);
         } else if (name == "--turn-seconds") {
             ok = ParseNumber(value, options.turnSeconds, 1, 999);
+        } else if (name == "--match-players") {
+            ok = ParseNumber(value, options.matchPlayers, 3, 99) && options.matchPlayers % 3 == 0;
+        } else if (name == "--match-countdown") {
+            ok = ParseNumber(value, options.matchCountdown, 1, 86400);
+        } else if (name == "--match-rounds") {
+            ok = ParseNumber(value, options.matchRounds, 1, 9);
+        } else if (name == "--match-hands") {
+            ok = ParseNumber(value, options.matchHands, 1, 20);
         } else if (name == "--log") {
             options.logPath = value;
             ok = !value.empty();

@@ -15,6 +15,13 @@ struct ServerOptions {
     int32_t turnSeconds = 20;    // seconds of a turn
     uint32_t botThinkMs = 0;     // a bot's pause before each move; 0 moves at once
     std::string logPath;         // empty: standard output
+    // --match: the server runs one match (ServerMatch) instead of open tables.
+    bool match = false;
+    int32_t matchPlayers = 6;  // a multiple of 3, bots filling up
+    int32_t matchCountdown = 20;
+    int32_t matchRounds = 2;
+    int32_t matchHands = 1;  // hands a table plays in each round
+    bool matchSignUpOnEnter = false;
     // The version the server answers the version check with: the one the
     // dig-pit client carries, so the client is let in.
     int32_t majorVersion = kDumeClientMajorVersion;

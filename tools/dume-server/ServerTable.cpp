@@ -312,13 +312,13 @@ void ServerTable::Disconnected(ClientLink& link, uint32_t now) {
     if (chair < 0) {
         return;
     }
-    if (HandRunning()) {
+    if (HandRunning() || settings_.matchTable) {
         link.table = nullptr;
         HandChairToRoom(chair);
     } else {
         FreeChair(chair, false, now);
     }
-    if (!HasClients() && !HandRunning()) {
+    if (!HasClients() && !HandRunning() && !settings_.matchTable) {
         for (int32_t c = 0; c < kChairs; ++c) {
             if (seats_[c].bot) {
                 FreeChair(c, false, now);
@@ -337,7 +337,7 @@ void ServerTable::MarkStarted(int32_t chair) {
 }
 
 void ServerTable::StartHandIfReady() {
-    if (HandRunning() || !HasClients()) {
+    if (HandRunning() || (!HasClients() && !settings_.matchTable)) {
         return;
     }
     for (const Seat& seat : seats_) {
@@ -417,6 +417,9 @@ void ServerTable::Flush() {
                           settings_.tableNo, handsPlayed_, hand.banker, hand.bid, hand.scores[0],
                           hand.scores[1], hand.scores[2]);
             AfterHand();
+            if (settings_.handOver) {
+                settings_.handOver(hand);
+            }
         } else {
             // No chair could own the pit: the same players get a new deal.
             output_.Event("hand unsettled table %d: dealt again", settings_.tableNo);
@@ -439,6 +442,13 @@ bool ServerTable::ForTurnMovedOn(const ClientLink& link) const {
 
 void ServerTable::AfterHand() {
     forceQuit_ = ForceQuit{};
+    if (settings_.matchTable) {
+        // The match starts the next hand; an absent entrant keeps the chair.
+        for (Seat& seat : seats_) {
+            seat.started = false;
+        }
+        return;
+    }
     for (int32_t c = 0; c < kChairs; ++c) {
         Seat& seat = seats_[c];
         seat.started = false;
@@ -451,6 +461,45 @@ void ServerTable::AfterHand() {
             MarkStarted(c);
         }
     }
+}
+
+void ServerTable::SeatMatchEntrant(int32_t chair, ClientLink* link, int32_t userId,
+                                   const std::string& name) {
+    if (chair < 0 || chair >= kChairs) {
+        return;
+    }
+    Seat& seat = seats_[chair];
+    seat = Seat{};
+    seat.link = link;
+    seat.bot = link == nullptr;
+    seat.userId = userId;
+    PlayerBrief player;
+    player.userId = userId;
+    player.tableNo = settings_.tableNo;
+    player.chairNo = chair;
+    player.gender = chair % 2;
+    std::snprintf(player.userName, sizeof player.userName, "%s", name.c_str());
+    seat.brief = BuildUserBrief(player, {});
+    if (link != nullptr) {
+        link->table = this;
+        link->userId = userId;
+        link->chair = chair;
+        link->looker = false;
+    }
+    room_->Player(chair)->userId = userId;
+    room_->SetBot(chair, seat.bot);
+    output_.Event("match seat user %d table %d chair %d%s", userId, settings_.tableNo, chair,
+                  seat.bot ? " (bot)" : "");
+}
+
+bool ServerTable::StartMatchHand() {
+    for (int32_t c = 0; c < kChairs; ++c) {
+        if (Occupied(seats_[c]) && !seats_[c].started) {
+            MarkStarted(c);
+        }
+    }
+    StartHandIfReady();
+    return HandRunning();
 }
 
 void ServerTable::Tick(uint32_t now) {
@@ -470,7 +519,7 @@ void ServerTable::Tick(uint32_t now) {
         }
         return;
     }
-    if (!HasClients()) {
+    if (!HasClients() || settings_.matchTable) {
         return;
     }
     for (int32_t c = 0; c < kChairs; ++c) {
@@ -592,11 +641,14 @@ void ServerTable::OnLeave(RequestContext& context, uint32_t now) {
     if (body.size() != kLeaveSize || WordAt(body, 0) != link.userId) {
         return output_.Refuse(context, "bad leave request");
     }
-    if (!link.looker && HandRunning()) {
+    if (!link.looker && HandRunning() && !settings_.matchTable) {
         output_.Answer(context, kCodeLeaveRefused);
         return;
     }
     output_.Answer(context, kCodeOk);
+    if (settings_.matchTable && !link.looker) {
+        return Disconnected(link, now);  // the match plays the chair on
+    }
     if (link.looker) {
         Disconnected(link, now);
     } else {

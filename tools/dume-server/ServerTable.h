@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,12 @@ struct TableSettings {
     // Option word A of the room (2 silver, 3 bombs), which every answer to
     // 201130 carries: the client takes it over whatever the code.
     int32_t optionWordA = 0x4 | 0x8;
+    // A match table (ServerMatch): its entrants are seated by the match, no
+    // bot takes an empty chair, a hand starts when the match says so, a
+    // player who leaves or drops keeps the chair (the room plays it), and
+    // each settled hand is handed to `handOver`.
+    bool matchTable = false;
+    std::function<void(const HandLog&)> handOver;
 };
 
 class ServerTable {
@@ -56,6 +63,12 @@ public:
     void Disconnected(ClientLink& link, uint32_t now);
     // Bots taking empty chairs, time-outs and the bots' moves.
     void Tick(uint32_t now);
+
+    // A match table's entrant at a chair: a connection's user, or a bot
+    // (null link) under the match's id and name.
+    void SeatMatchEntrant(int32_t chair, ClientLink* link, int32_t userId, const std::string& name);
+    // Every chair presses start: false when a hand could not start.
+    bool StartMatchHand();
 
 private:
     struct Seat {

@@ -6,14 +6,15 @@
 //
 //   lobby-standin [--id N] [--log FILE] [--key-ini FILE] [--sign TEXT]
 //                 [--sign-user N] [--send KIND:FILE]... [--seat-player NAME]
-//                 --command-line TEXT -- PROGRAM [ARG...]
+//                 [--seat-match NAME] --command-line TEXT -- PROGRAM [ARG...]
 //
 // "{id}" in the command line becomes the stand-in's endpoint id. The client
 // gets the command line as its last argument. `--seat-player` sends the start
 // data (kind 1) of the command line's room, table, chair and user, the
-// player called NAME, as a lobby would. The stand-in ends when the client has
-// gone, with the client's exit status; SIGINT or SIGTERM is passed on to the
-// client (which closes by its own rules) and the stand-in waits for it.
+// player called NAME, as a lobby would; `--seat-match` the start data of a
+// match client instead (a match of the room with a silver fee). The stand-in ends when the client
+// has gone, with the client's exit status; SIGINT or SIGTERM is passed on to the client (which
+// closes by its own rules) and the stand-in waits for it.
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -63,6 +64,7 @@ struct Options {
     // Where the stand-ins of this machine leave their players' records, so
     // each can show the others' cards as a lobby knows every player.
     std::string usersDir;
+    bool match = false;      // the start data of a match client
 };
 
 FILE* g_log = stderr;
@@ -76,6 +78,7 @@ void OnCloseSignal(int) {
 constexpr int32_t kDefaultGamePort = 21250;
 constexpr uint32_t kStartDataKind = 1;
 constexpr int32_t kSeatSilver = 5000;
+constexpr int32_t kMatchFee = 500;
 
 void Log(const char* format, const std::string& text) {
     std::fprintf(g_log, "%u ", plat::TickCount());
@@ -133,6 +136,9 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.usersDir = value();
         } else if (arg == "--seat-player") {
             options.seatPlayer = value();
+        } else if (arg == "--seat-match") {
+            options.seatPlayer = value();
+            options.match = true;
         } else if (arg == "--command-line") {
             options.commandLine = value();
         } else {
@@ -164,9 +170,19 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         seat.roomFlags = line->roomFlags.value_or(0);
         seat.playerName = plat::Utf8ToGbk(options.seatPlayer);
         seat.silver = kSeatSilver;
-        options.records.push_back(Record{kStartDataKind, BuildStandinStartData(seat)});
         options.seatUser = seat.userId;
         options.userRecord = BuildStandinUserRecord(seat);
+        if (options.match) {
+            StandinMatch match;
+            match.name = plat::Utf8ToGbk("本机淘汰赛");
+            match.awardUrl = "http://127.0.0.1/match/award?match=1";
+            match.feeKind = 1;
+            match.feeAmount = kMatchFee;
+            options.records.push_back(
+                Record{kStartDataKind, BuildStandinMatchStartData(seat, match)});
+        } else {
+            options.records.push_back(Record{kStartDataKind, BuildStandinStartData(seat)});
+        }
     }
     return true;
 }

@@ -28,21 +28,7 @@ constexpr size_t kUserTable = 140;
 constexpr size_t kUserChair = 144;
 constexpr uint32_t kMemberFlag = 0x1;
 
-}  // namespace
-
-std::vector<uint8_t> BuildStandinUserRecord(const StandinSeat& seat) {
-    _tagUSER_DATA user;
-    user.SetI32(kUserId, seat.userId);
-    user.SetU32(kUserFlags, kMemberFlag);
-    user.SetText(kUserName, kUserNameWidth, seat.playerName);
-    user.SetI32(kUserSilver, seat.silver);
-    user.SetI32(kUserScore, seat.score);
-    user.SetI32(kUserTable, seat.tableNo);
-    user.SetI32(kUserChair, seat.chairNo);
-    return std::vector<uint8_t>(user.Data(), user.Data() + _tagUSER_DATA::kSize);
-}
-
-std::vector<uint8_t> BuildStandinStartData(const StandinSeat& seat) {
+_tagROOM_DATA StandinRoom(const StandinSeat& seat) {
     _tagROOM_DATA room;
     room.SetI32(kRoomId, seat.roomId);
     room.SetI32(kRoomValue12, 12);
@@ -52,11 +38,43 @@ std::vector<uint8_t> BuildStandinStartData(const StandinSeat& seat) {
     room.SetText(kAreaName, kNameWidth, "本机");
     room.SetText(kRoomName, kNameWidth, "本机练习房");
     room.SetI32(kRoomHasLevelList, 1);
+    return room;
+}
 
+_tagTABLE_DATA StandinTable(const StandinSeat& seat) {
     _tagTABLE_DATA table;
     table.SetI32(kTableNo, seat.tableNo);
     table.SetI32(kTablePlayers, 1);
+    return table;
+}
 
+_tagUSER_DATA StandinUser(const StandinSeat& seat) {
+    _tagUSER_DATA user;
+    user.SetI32(kUserId, seat.userId);
+    user.SetU32(kUserFlags, kMemberFlag);
+    user.SetText(kUserName, kUserNameWidth, seat.playerName);
+    user.SetI32(kUserSilver, seat.silver);
+    user.SetI32(kUserScore, seat.score);
+    user.SetI32(kUserTable, seat.tableNo);
+    user.SetI32(kUserChair, seat.chairNo);
+    return user;
+}
+
+template <typename Record>
+void Put(std::vector<uint8_t>& data, size_t offset, const Record& record) {
+    std::copy(record.Data(), record.Data() + Record::kSize, data.begin() + offset);
+}
+
+}  // namespace
+
+std::vector<uint8_t> BuildStandinUserRecord(const StandinSeat& seat) {
+    const _tagUSER_DATA user = StandinUser(seat);
+    return std::vector<uint8_t>(user.Data(), user.Data() + _tagUSER_DATA::kSize);
+}
+
+std::vector<uint8_t> BuildStandinStartData(const StandinSeat& seat) {
+    const _tagROOM_DATA room = StandinRoom(seat);
+    const _tagTABLE_DATA table = StandinTable(seat);
     std::vector<uint8_t> data(room.Data(), room.Data() + _tagROOM_DATA::kSize);
     data.insert(data.end(), table.Data(), table.Data() + _tagTABLE_DATA::kSize);
     const std::vector<uint8_t> user = BuildStandinUserRecord(seat);
@@ -65,5 +83,26 @@ std::vector<uint8_t> BuildStandinStartData(const StandinSeat& seat) {
     const std::string names = "新手|入门|熟练|高手|大师";
     std::copy(names.begin(), names.end(), levels.begin());
     data.insert(data.end(), levels.begin(), levels.end());
+    return data;
+}
+
+std::vector<uint8_t> BuildStandinMatchStartData(const StandinSeat& seat,
+                                                const StandinMatch& match) {
+    constexpr size_t kMatchName = 72;
+    constexpr size_t kMatchNameWidth = 128;
+    constexpr size_t kAwardUrl = 200;
+    constexpr size_t kAwardUrlWidth = 256;
+    constexpr size_t kFeeKind = 1232;
+    constexpr size_t kFeeAmount = 1236;
+    MatchDescriptor descriptor;
+    descriptor.SetText(kMatchName, kMatchNameWidth, match.name);
+    descriptor.SetText(kAwardUrl, kAwardUrlWidth, match.awardUrl);
+    descriptor.SetI32(kFeeKind, match.feeKind);
+    descriptor.SetI32(kFeeAmount, match.feeAmount);
+    std::vector<uint8_t> data(kMatchStartDataSize, 0);
+    Put(data, 0, StandinRoom(seat));
+    Put(data, kMatchStartTableOffset, StandinTable(seat));
+    Put(data, kMatchStartUserOffset, StandinUser(seat));
+    Put(data, kMatchStartDescriptorOffset, descriptor);
     return data;
 }

@@ -28,3 +28,13 @@ std::vector<uint8_t> BuildStandinUserRecord(const StandinSeat& seat);
 // The record: room part, table part with the one player, the player record,
 // the level list. No lookers and no room list.
 std::vector<uint8_t> BuildStandinStartData(const StandinSeat& seat);
+
+// A match client's start data: the room part, the table part, the player
+// record and the match's descriptor (its name, award page and sign-up fee).
+struct StandinMatch {
+    std::string name;      // GBK
+    std::string awardUrl;  // the result dialog's award and exchange links start with it
+    int32_t feeKind = 1;   // 1 silver, 2 tickets
+    int32_t feeAmount = 0;
+};
+std::vector<uint8_t> BuildStandinMatchStartData(const StandinSeat& seat, const StandinMatch& match);

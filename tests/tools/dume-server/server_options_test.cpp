@@ -19,6 +19,28 @@ TEST(ServerOptions, ParsesEveryOption) {
     EXPECT_EQ(options.logPath, "server.log");
 }
 
+TEST(ServerOptions, MatchOptions) {
+    ServerOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseServerOptions({"--match", "--match-players", "9", "--match-countdown", "5",
+                                    "--match-rounds", "3", "--match-hands", "2", "--port", "0"},
+                                   options, error))
+        << error;
+    EXPECT_TRUE(options.match);
+    EXPECT_FALSE(options.matchSignUpOnEnter);
+    EXPECT_EQ(options.matchPlayers, 9);
+    EXPECT_EQ(options.matchCountdown, 5);
+    EXPECT_EQ(options.matchRounds, 3);
+    EXPECT_EQ(options.matchHands, 2);
+    ServerOptions automatic;
+    ASSERT_TRUE(ParseServerOptions({"--match-sign-up-on-enter"}, automatic, error));
+    EXPECT_TRUE(automatic.match);
+    EXPECT_TRUE(automatic.matchSignUpOnEnter);
+    ServerOptions plain;
+    ASSERT_TRUE(ParseServerOptions({}, plain, error));
+    EXPECT_FALSE(plain.match);
+}
+
 TEST(ServerOptions, DefaultsServeTheClientsPort) {
     ServerOptions options;
     std::string error;
@@ -38,6 +60,11 @@ TEST(ServerOptions, RefusesBadArguments) {
         {"--turn-seconds", "0"},
         {"--turn-seconds", "1000"},
         {"--log", ""},
+        {"--match-players", "7"},
+        {"--match-players", "0"},
+        {"--match-countdown", "0"},
+        {"--match-rounds", "10"},
+        {"--match-hands", "x"},
         {"--fast", "1"},
         {"extra"},
     };
