@@ -8,6 +8,7 @@
 #include "engine/PaintModule.h"
 #include "engine/PlaneObject.h"
 #include "gameframe/AdvertBar.h"
+#include "gameframe/MatchListBar.h"
 #include "gameframe/QoGameFrame.h"
 #include "gameframe/SystemBars.h"
 #include "gameframe/WynPlayerListBar.h"
@@ -123,6 +124,10 @@ void CSubSystem::CreateUserListBar() {
     if (FindBar(kUserListBarName) == bar) {
         bar->Create();
     }
+}
+
+void CSubSystem::CreateMatchListBar() {
+    AddBar(new CMatchListBar());
 }
 
 void CSubSystem::CreateChatBoxBar() {}
@@ -288,8 +293,13 @@ int CSubSystem::OnEvent(GameEvent* event) {
             toBar(kMatchListBarName);
             return 1;
         case 80000030:
+            // Entered a match: a match already running shows its clock.
+            if (auto* match = dynamic_cast<CMatchListBar*>(FindBar(kMatchListBarName))) {
+                match->SyncClock();
+            }
+            return 1;
         case 80000062:
-            return 1;  // hooks
+            return 1;  // a hook
         case 80000057:
             if (data != 0) {
                 ShowLine(reinterpret_cast<const char*>(data));
@@ -385,8 +395,15 @@ int CSubSystem::OnEvent(GameEvent* event) {
 // ---- start ----
 
 void CSubSystem::OnGameInitDone() {
+    auto* match = dynamic_cast<CMatchListBar*>(FindBar(kMatchListBarName));
+    if (match != nullptr) {
+        match->ShowOwnAvatar();
+    }
     if (auto* list = dynamic_cast<CWynPlayerListBar*>(FindBar(kUserListBarName))) {
         list->RebuildRows();
+    }
+    if (match != nullptr) {
+        match->ShowTitle();
     }
     RebuildAdvertHistory();
     CGameWinApp* app = GetGameWinApp();

@@ -82,7 +82,7 @@ public:
     virtual void CreateAdvertBar();
     virtual void CreateOperateBar() {}
     virtual void CreateUserListBar();
-    virtual void CreateMatchListBar() {}
+    virtual void CreateMatchListBar();
     virtual void CreateActivityBar() {}
     virtual void CreateChatBoxBar();
     virtual void CreateInputBar() {}

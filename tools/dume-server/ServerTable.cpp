@@ -646,10 +646,8 @@ void ServerTable::OnLeave(RequestContext& context, uint32_t now) {
         return;
     }
     output_.Answer(context, kCodeOk);
-    if (settings_.matchTable && !link.looker) {
-        return Disconnected(link, now);  // the match plays the chair on
-    }
-    if (link.looker) {
+    // A looker goes; a match entrant's chair stays for the room to play.
+    if (link.looker || settings_.matchTable) {
         Disconnected(link, now);
     } else {
         FreeChair(link.chair, false, now);
