@@ -294,6 +294,9 @@ protected:
     // The sign-up button under the banner and the fee beside it.
     void OfferSignUp(int32_t feeGap);
     void StopCountdown();
+    // The lobby is told, the communication thread stopped and the window
+    // asked to close without the close rules asking again.
+    void CloseAfterLeaving();
     // A button off for 5 s after its request.
     void PauseButton(CQoStandButton* button);
     // The match event in flight is done: the pipeline hands on the next.

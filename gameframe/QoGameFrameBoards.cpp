@@ -246,6 +246,14 @@ void CQoGameFrame::LeaveGame() {
         ShowConfirmBoard(text, GameEvent(), GameEvent(), 5, 0, "");
         return;
     }
+    CloseAfterLeaving();
+}
+
+void CQoGameFrame::CloseAfterLeaving() {
+    CGameWinApp* app = GetGameWinApp();
+    if (app == nullptr) {
+        return;
+    }
     app->ReportStateToHall(kClientMainWindowEndpoint);
     app->StopStatusThread();
     // The table is left: the close that follows must not ask again.

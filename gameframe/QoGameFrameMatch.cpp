@@ -14,10 +14,8 @@
 #include "gameframe/MatchScreens.h"
 #include "gameframe/QoGameFrame.h"
 #include "qoFrameNT/GameConnect.h"
-#include "qoFrameNT/GameFrameWnd.h"
 #include "qoFrameNT/GameRecords.h"
 #include "qoFrameNT/GameWinApp.h"
-#include "qoFrameNT/LobbyRecords.h"
 #include "widgets/LumarexPipeline.h"
 #include "widgets/QoBlackboard.h"
 #include "widgets/QoDigit.h"
@@ -780,20 +778,9 @@ void CQoGameFrame::OpenExchangeLink() {
 }
 
 void CQoGameFrame::QuitRunningMatch() {
-    CGameWinApp* app = GetGameWinApp();
-    if (app == nullptr) {
-        return;
-    }
     // The quit is confirmed: the window goes without showing the board
     // again; the server plays the chair out once the connection ends.
-    app->ReportStateToHall(kClientMainWindowEndpoint);
-    app->StopStatusThread();
-    if (CGameFrameWnd* window = app->GetFrameWnd()) {
-        window->SetTableLeft();
-    }
-    if (plat::FrameWindowHost* host = WindowHost()) {
-        host->RequestClose();
-    }
+    CloseAfterLeaving();
 }
 
 }  // namespace Lumarex

@@ -12,7 +12,7 @@
 
 #include "scripts/ObjectTreeClient.h"
 #include "scripts/RunFixture.h"
-#include "support/PictureFiles.h"
+#include "scripts/ScreenPicture.h"
 #include "support/XvfbServer.h"
 
 namespace {
@@ -87,21 +87,8 @@ TEST_F(FrameScreenTest, ADealtHandShowsInTheFrameWithThreeSeatBoards) {
     EXPECT_NE(Named(tree, "MainGame"), nullptr);
     EXPECT_NE(Named(tree, "SubSystem"), nullptr);
     EXPECT_NE(Named(tree, "SplitterBar"), nullptr);
-    const std::vector<uint32_t> pixels = user.Grab(x, y, tree.viewWidth, tree.viewHeight);
-    ASSERT_EQ(pixels.size(), size_t(tree.viewWidth) * size_t(tree.viewHeight));
-    std::vector<uint8_t> bgra(pixels.size() * 4);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        bgra[4 * i] = uint8_t(pixels[i]);
-        bgra[4 * i + 1] = uint8_t(pixels[i] >> 8);
-        bgra[4 * i + 2] = uint8_t(pixels[i] >> 16);
-        bgra[4 * i + 3] = 0xFF;
-    }
-    const auto png =
-        fixtures::RgbaPng(bgra.data(), uint32_t(tree.viewWidth), uint32_t(tree.viewHeight));
-    FILE* out = std::fopen("frame_dealt.png", "wb");
-    ASSERT_NE(out, nullptr);
-    std::fwrite(png.data(), 1, png.size(), out);
-    std::fclose(out);
+    ASSERT_TRUE(
+        runtest::KeepScreenPicture(user, x, y, tree.viewWidth, tree.viewHeight, "frame_dealt.png"));
 
     // Mid-hand the close box asks first; the fixture ends what it started.
 }

@@ -14,7 +14,7 @@
 
 #include "scripts/ObjectTreeClient.h"
 #include "scripts/RunFixture.h"
-#include "support/PictureFiles.h"
+#include "scripts/ScreenPicture.h"
 #include "support/XvfbServer.h"
 
 namespace {
@@ -33,23 +33,7 @@ protected:
         if (!user.WindowOrigin(window, x, y) || !runtest::QueryObjectTree(inspect, tree)) {
             return false;
         }
-        const std::vector<uint32_t> pixels = user.Grab(x, y, tree.viewWidth, tree.viewHeight);
-        std::vector<uint8_t> bgra(pixels.size() * 4);
-        for (size_t i = 0; i < pixels.size(); ++i) {
-            bgra[4 * i] = uint8_t(pixels[i]);
-            bgra[4 * i + 1] = uint8_t(pixels[i] >> 8);
-            bgra[4 * i + 2] = uint8_t(pixels[i] >> 16);
-            bgra[4 * i + 3] = 0xFF;
-        }
-        const auto png =
-            fixtures::RgbaPng(bgra.data(), uint32_t(tree.viewWidth), uint32_t(tree.viewHeight));
-        FILE* out = std::fopen(file, "wb");
-        if (out == nullptr) {
-            return false;
-        }
-        std::fwrite(png.data(), 1, png.size(), out);
-        std::fclose(out);
-        return true;
+        return runtest::KeepScreenPicture(user, x, y, tree.viewWidth, tree.viewHeight, file);
     }
     static const TreeObject* Named(const ObjectTree& tree, const std::string& name) {
         for (const TreeObject& object : tree.objects) {

@@ -12,7 +12,7 @@
 
 #include "scripts/ObjectTreeClient.h"
 #include "scripts/RunFixture.h"
-#include "support/PictureFiles.h"
+#include "scripts/ScreenPicture.h"
 #include "support/XvfbServer.h"
 
 namespace {
@@ -72,20 +72,7 @@ protected:
         user_->MoveTo(originX_ + 5, originY_ + 5);
     }
     void Keep(const std::string& file, int x, int y, int w, int h) {
-        const std::vector<uint32_t> pixels = user_->Grab(x, y, w, h);
-        ASSERT_EQ(pixels.size(), size_t(w) * size_t(h));
-        std::vector<uint8_t> bgra(pixels.size() * 4);
-        for (size_t i = 0; i < pixels.size(); ++i) {
-            bgra[4 * i] = uint8_t(pixels[i]);
-            bgra[4 * i + 1] = uint8_t(pixels[i] >> 8);
-            bgra[4 * i + 2] = uint8_t(pixels[i] >> 16);
-            bgra[4 * i + 3] = 0xFF;
-        }
-        const auto png = fixtures::RgbaPng(bgra.data(), uint32_t(w), uint32_t(h));
-        FILE* out = std::fopen(file.c_str(), "wb");
-        ASSERT_NE(out, nullptr);
-        std::fwrite(png.data(), 1, png.size(), out);
-        std::fclose(out);
+        ASSERT_TRUE(runtest::KeepScreenPicture(*user_, x, y, w, h, file));
     }
 
     std::unique_ptr<testsupport::XUser> user_;

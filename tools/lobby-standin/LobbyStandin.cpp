@@ -174,7 +174,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         options.userRecord = BuildStandinUserRecord(seat);
         if (options.match) {
             StandinMatch match;
-            match.name = plat::Utf8ToGbk("本机淘汰赛");
+            match.name = "本机淘汰赛";  // literals are GBK already
             match.awardUrl = "http://127.0.0.1/match/award?match=1";
             match.feeKind = 1;
             match.feeAmount = kMatchFee;
