@@ -19,6 +19,9 @@
 
 namespace {
 
+// The window's title, the game's name.
+constexpr char kWindowTitle[] = "\xe6\x8c\x96\xe5\x9d\x91";
+
 using runtest::Matching;
 using runtest::ObjectTree;
 using runtest::PictureKeys;
@@ -64,7 +67,7 @@ TEST_F(MatchRunTest, SignUpTwoRoundsAnEliminationTheRankingAndTheResult) {
     ASSERT_TRUE(user.Ok());
     Window window = 0;
     for (uint32_t start = plat::TickCount(); window == 0 && plat::TickCount() - start < 120000;) {
-        window = user.FindWindow("dume");
+        window = user.FindWindow(kWindowTitle);
         plat::SleepMs(100);
     }
     ASSERT_NE(window, 0u);
