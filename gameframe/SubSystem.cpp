@@ -7,6 +7,7 @@
 #include "comm/ScreenshotWriter.h"
 #include "engine/PaintModule.h"
 #include "engine/PlaneObject.h"
+#include "gameframe/ActivityBar.h"
 #include "gameframe/AdvertBar.h"
 #include "gameframe/MatchListBar.h"
 #include "gameframe/QoGameFrame.h"
@@ -70,6 +71,10 @@ int CSubSystem::OnAdded() {
 
 void CSubSystem::CreateAdvertBar() {
     AddBar(new CAdvertBar());
+}
+
+void CSubSystem::CreateActivityBar() {
+    AddBar(new CActivityBar());
 }
 
 void CSubSystem::AddBar(PObject* bar) {

@@ -83,7 +83,7 @@ public:
     virtual void CreateOperateBar() {}
     virtual void CreateUserListBar();
     virtual void CreateMatchListBar();
-    virtual void CreateActivityBar() {}
+    virtual void CreateActivityBar();
     virtual void CreateChatBoxBar();
     virtual void CreateInputBar() {}
 

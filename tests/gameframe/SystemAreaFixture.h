@@ -98,6 +98,14 @@ public:
     void SetLookOn(int32_t on) { commandLine_.lookOn = on; }
     void SetRoomConfigs(uint32_t configs) { room_.SetU32(292, configs); }
     void SetRoomOptionWord(uint32_t options) { room_.SetU32(16, options); }
+    std::string GetMyWebSign() override { return webSign; }
+    void ShowConfirmBox(const std::string& text, const GameEvent& ok, const GameEvent& cancel,
+                        int32_t seconds, uint32_t style, const std::string& face) override {
+        confirmBoxes.push_back(text);
+        TableApp::ShowConfirmBox(text, ok, cancel, seconds, style, face);
+    }
+    std::string webSign;
+    std::vector<std::string> confirmBoxes;
     PObject* area = nullptr;
     RecordingConnect connect;
     CGameNotify notify;
