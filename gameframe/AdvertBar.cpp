@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "comm/FileUtil.h"
+#include "engine/ObjectModule.h"
 #include "engine/PlaneObject.h"
 #include "platform/Ini.h"
 #include "qoFrameNT/AdvertCtrl.h"
@@ -132,6 +133,9 @@ int CAdvertBar::OnEvent(GameEvent* event) {
         case kAdvertRebuildHistory:
             RebuildScoreHistory();
             break;
+        case kAdvertCoverCheck:
+            CheckCovers();
+            break;
         default:
             break;
     }
@@ -204,7 +208,8 @@ void CAdvertBar::LayoutBar() {
     }
     if (web_) {
         const int32_t scrollBar = Property(*this, 50011, 0);
-        web_->MoveWindow({left, top + tabRow, left + width, top + tabRow + scrollBar + l});
+        pane_ = {left, top + tabRow, left + width, top + tabRow + scrollBar + l};
+        web_->MoveWindow(pane_);
     }
     if (board_ != nullptr) {
         board_->SetClipRect(left, top + tabRow, int32_t(GetRight()), int32_t(GetBottom()));
@@ -354,8 +359,44 @@ void CAdvertBar::HideWebView() {
 }
 
 void CAdvertBar::ShowWebView() {
-    if (web_ && IsAdvertVisible()) {
+    if (web_ && IsAdvertVisible() && !covered_) {
         web_->ShowWindow(true);
+    }
+}
+
+void CAdvertBar::WatchCovers() {
+    if (!watching_) {
+        CheckCovers();
+    }
+}
+
+void CAdvertBar::CheckCovers() {
+    bool anyShown = false;
+    bool covering = false;
+    if (ObjectModule* objects = GetObjectModule()) {
+        objects->ForEachObject([&](PObject& object) {
+            const double z = object.GetZ();
+            if (!object.IsShown() || z < kCoveringDepthLow || z >= kCoveringDepthHigh) {
+                return;
+            }
+            anyShown = true;
+            covering =
+                covering || (object.GetLeft() < pane_.right && object.GetRight() > pane_.left &&
+                             object.GetTop() < pane_.bottom && object.GetBottom() > pane_.top);
+        });
+    }
+    if (covering != covered_) {
+        covered_ = covering;
+        if (covering) {
+            HideWebView();
+        } else {
+            ShowWebView();
+        }
+    }
+    watching_ = anyShown;
+    if (watching_) {
+        const GameEvent again = MakeGameEvent(GetId(), kAdvertCoverCheck);
+        AnimWait(kCoverCheckMs, &again);
     }
 }
 

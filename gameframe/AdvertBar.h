@@ -8,7 +8,10 @@
 // The web pane is a native view above every engine object: whatever of the
 // table's comes to lie over the bar hides it (HideWebView) and shows it
 // again when it goes (ShowWebView, which shows it only while the advert tab
-// is the current one).
+// is the current one and nothing covers it). Boards, dialogs and pop-up
+// lists cover it: once told one was opened (WatchCovers) the bar looks
+// every quarter second while any of them is shown, and stops looking when
+// the last one has gone.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +21,7 @@
 #include "engine/LumarexGui.h"
 #include "gameframe/ScoreHistoryBoard.h"
 #include "gameframe/SystemBars.h"
+#include "platform/Display.h"
 
 class CAdvertCtrl;
 
@@ -36,7 +40,14 @@ enum AdvertBarEventId : uint32_t {
     kAdvertAutoReturn = 19840404,
     kAdvertBoardPressed = 19840405,
     kAdvertRebuildHistory = 80000054,
+    kAdvertCoverCheck = 80000110,
 };
+
+// Boards, dialogs and pop-up lists lie at these depths and over the pane;
+// the frame's own borders and top bar start at the upper one.
+inline constexpr double kCoveringDepthLow = 89900;
+inline constexpr double kCoveringDepthHigh = 100000;
+inline constexpr uint32_t kCoverCheckMs = 250;
 
 class CAdvertBar : public CLumarexGui, public SystemBar, public SystemAdvertBar {
 public:
@@ -60,8 +71,9 @@ public:
     virtual void ShowScoreTab();
     virtual void OnAutoReturn();
     virtual bool IsAdvertVisible();
-    virtual void HideWebView();
-    virtual void ShowWebView();
+    void HideWebView() override;
+    void ShowWebView() override;
+    void WatchCovers() override;
     // The system area's event 80000060: the page to show.
     void ShowAdvertText(const std::string& text) override { Navigate(text); }
 
@@ -70,6 +82,8 @@ public:
     int32_t AutoReturnSeconds() const { return autoReturnSeconds_; }
     int32_t ScrollPosition() const { return scrollPosition_; }
     CAdvertCtrl* WebCtrl() const { return web_.get(); }
+    bool IsPaneCovered() const { return covered_; }
+    bool IsWatchingCovers() const { return watching_; }
     CQoStandButton* AdvertTab() const { return advertTab_; }
     CQoStandButton* SecondTab() const { return secondTab_; }
     PlaneObject* Board() const { return board_; }
@@ -84,6 +98,9 @@ private:
     void StartAutoReturnWait();
     // Puts the scroll bar at `position`; it reports back (kAdvertScrollTo).
     void MoveScrollBar(int32_t position);
+    // Hides or shows the pane by what covers it now; looks again after a
+    // while as long as any board is shown.
+    void CheckCovers();
 
     CQoStandButton* advertTab_ = nullptr;
     CQoStandButton* secondTab_ = nullptr;
@@ -95,6 +112,9 @@ private:
     int32_t autoReturnsLeft_ = 3;
     bool boardActive_ = false;
     int32_t scrollPosition_ = 0;
+    plat::DisplayRect pane_;  // the web pane's place in the window
+    bool covered_ = false;
+    bool watching_ = false;
 };
 
 }  // namespace Lumarex

@@ -7,6 +7,7 @@
 #include "engine/GameCore.h"
 #include "engine/InputState.h"
 #include "engine/PlaneObject.h"
+#include "gameframe/SystemBars.h"
 #include "qoFrameNT/GameConnect.h"
 #include "qoFrameNT/GameWinApp.h"
 #include "widgets/QoStandButton.h"
@@ -453,6 +454,11 @@ void CQoGameFrame::Layout() {
     if (!layout) {
         return;
     }
+    // The web pane would stand where the bar was while the bars move.
+    SystemAdvertBar* advert = AdvertBar();
+    if (advert != nullptr) {
+        advert->HideWebView();
+    }
     auto toRaster = [](const plat::DisplayRect& r) {
         return RasterRect{r.left, r.top, r.right, r.bottom};
     };
@@ -469,6 +475,19 @@ void CQoGameFrame::Layout() {
         autoPlay_->Update();
     }
     PlaceMatchObjects(toRaster(layout->mainGame));
+    if (advert != nullptr) {
+        advert->ShowWebView();
+    }
+}
+
+SystemAdvertBar* CQoGameFrame::AdvertBar() {
+    return dynamic_cast<SystemAdvertBar*>(FindObjectByName(kAdvertBarName));
+}
+
+void CQoGameFrame::WatchAdvertCovers() {
+    if (SystemAdvertBar* advert = AdvertBar()) {
+        advert->WatchCovers();
+    }
 }
 
 void CQoGameFrame::OnGameInitDone() {

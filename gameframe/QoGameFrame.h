@@ -22,6 +22,8 @@
 
 namespace Lumarex {
 
+class SystemAdvertBar;
+
 class BITObject;
 class CLumarexPipeline;
 class CQoBlackboard;
@@ -262,6 +264,10 @@ public:
     int32_t GetTopBarHeight();
     // The main game's client rectangle; the frame's own without one.
     RasterRect GameArea();
+    // The system area's advert bar, or null.
+    SystemAdvertBar* AdvertBar();
+    // A board was put up: the advert bar's web pane hides while covered.
+    void WatchAdvertCovers();
 
 protected:
     // The card plane and its buttons, made by the first detail drawn (a

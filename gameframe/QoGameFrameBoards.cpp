@@ -71,6 +71,7 @@ CQoTimerDlg* OpenCentredBoard(CQoGameFrame& frame, const std::string& text, cons
     board->MoveTo(frame.GetScreenWidth() / 2.0, frame.GetScreenHeight() / 2.0);
     PlaceZ(*board, kCentredBoardDepth + 2.0 * serial);
     board->Update();
+    frame.WatchAdvertCovers();
     frame.PlaySound("Snd_msg", 1, nullptr);
     return board;
 }
@@ -114,6 +115,7 @@ void CQoGameFrame::PlaceNoticeBox(PObject* box) {
     box->Show();
     box->Update();
     AnimMoveTo(box, x, H - kScreenMargin - box->GetHeight() / 2, kSlideSpeed, 0, 0, nullptr);
+    WatchAdvertCovers();
     if (plat::FrameWindowHost* host = WindowHost(); host != nullptr && !host->HasFocus()) {
         host->Flash(true);
     }

@@ -58,6 +58,12 @@ public:
     virtual ~SystemAdvertBar() = default;
     virtual void ShowAdvertText(const std::string& text) = 0;
     virtual void RebuildScoreHistory() = 0;
+    // The web pane, a native view over every engine object: hidden while
+    // the table's layout changes, shown again after (when its tab is up).
+    virtual void HideWebView() = 0;
+    virtual void ShowWebView() = 0;
+    // A board, dialog or pop-up list was opened and may cover the pane.
+    virtual void WatchCovers() = 0;
 };
 
 }  // namespace Lumarex

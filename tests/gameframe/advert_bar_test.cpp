@@ -4,10 +4,12 @@
 // the advert and what keeps the board up, and a random-table player's bar.
 #include "gameframe/AdvertBar.h"
 
+#include "engine/PlaneObject.h"
 #include "engine/PngDump.h"
 #include "gameframe/TableScreenFixture.h"
 #include "qoFrameNT/AdvertCtrl.h"
 #include "widgets/QoStandButton.h"
+#include "widgets/WidgetSupport.h"
 #include "widgets/WynScrollBar.h"
 
 namespace {
@@ -150,6 +152,52 @@ TEST_F(AdvertBarTest, ARandomTablePlayerSeesOnlyTheAdvert) {
     EXPECT_TRUE(bar->WebCtrl()->IsWindowVisible());
     bar->ShowScoreTab();
     bar->ShowAdvertTab();
+    EXPECT_TRUE(bar->WebCtrl()->IsWindowVisible());
+}
+
+TEST_F(AdvertBarTest, APaneUnderABoardHidesUntilTheBoardGoes) {
+    CAdvertBar* bar = MakeBar();
+    bar->ShowAdvertTab();
+    ASSERT_TRUE(bar->WebCtrl()->IsWindowVisible());
+    bar->WatchCovers();  // nothing shown at a board's depth: no looking
+    EXPECT_FALSE(bar->IsWatchingCovers());
+
+    // A board dragged half over the pane (x 960..1280, y 28..).
+    PlaneObject* board = frame->CreatePlane(200, 100, 0x303030);
+    board->MoveTo(900, 100);
+    PlaceZ(*board, 90004);
+    board->Show();
+    board->Update();
+    bar->WatchCovers();
+    EXPECT_TRUE(bar->IsPaneCovered());
+    EXPECT_FALSE(bar->WebCtrl()->IsWindowVisible());
+    bar->ShowScoreTab();
+    bar->ShowAdvertTab();  // the tab does not bring it back while covered
+    EXPECT_FALSE(bar->WebCtrl()->IsWindowVisible());
+
+    // Moved off the pane: shown at the next look, still looked after.
+    board->MoveTo(400, 300);
+    board->Update();
+    engine.Step(kCoverCheckMs / 5 + 4);
+    EXPECT_FALSE(bar->IsPaneCovered());
+    EXPECT_TRUE(bar->WebCtrl()->IsWindowVisible());
+    EXPECT_TRUE(bar->IsWatchingCovers());
+    // Over it again, then gone: hidden, then shown, and no more looking.
+    board->MoveTo(1100, 120);
+    board->Update();
+    engine.Step(kCoverCheckMs / 5 + 4);
+    EXPECT_FALSE(bar->WebCtrl()->IsWindowVisible());
+    board->Hide();
+    board->Update();
+    engine.Step(kCoverCheckMs / 5 + 4);
+    EXPECT_TRUE(bar->WebCtrl()->IsWindowVisible());
+    EXPECT_FALSE(bar->IsWatchingCovers());
+
+    // The frame's own borders (depth 100000 and above) cover nothing.
+    board->Show();
+    PlaceZ(*board, 100000);
+    board->Update();
+    bar->WatchCovers();
     EXPECT_TRUE(bar->WebCtrl()->IsWindowVisible());
 }
 

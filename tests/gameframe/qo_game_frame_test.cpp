@@ -12,6 +12,7 @@
 #include "engine/PaintModule.h"
 #include "gameframe/FrameBoard.h"
 #include "gameframe/QoGameFrame.h"
+#include "gameframe/SystemBars.h"
 #include "qoFrameNT/GameRecords.h"
 #include "support/FakeFrameHost.h"
 #include "support/HostedEngine.h"
@@ -362,6 +363,56 @@ TEST_F(FrameTest, TableNewsReachTheMainGameThenTheSystemAreaWhichRefreshes) {
         (std::vector<uint32_t>{kFrameEventPlayerEnter, kFrameEventRefresh, kFrameEventTableLoaded,
                                kFrameEventRefresh, kFrameEventLookerLeave, kFrameEventRefresh,
                                kFrameEventNamesChanged, kFrameEventEnterIdle}));
+}
+
+}  // namespace
+
+namespace {
+
+// An advert bar that counts what the frame asks of its web pane.
+class CountingAdvertBar : public PObject, public SystemAdvertBar {
+public:
+    int OnAdded() override {
+        SetName(kAdvertBarName);
+        return 1;
+    }
+    void ShowAdvertText(const std::string&) override {}
+    void RebuildScoreHistory() override {}
+    void HideWebView() override { calls.push_back("hide"); }
+    void ShowWebView() override { calls.push_back("show"); }
+    void WatchCovers() override { calls.push_back("watch"); }
+    std::vector<std::string> calls;
+};
+
+class AreaWithAdvert : public CGameBase {
+public:
+    int OnAdded() override {
+        advert = new CountingAdvertBar();
+        AddObject(advert);
+        return 1;
+    }
+    CountingAdvertBar* advert = nullptr;
+};
+
+class AdvertFrame : public CQoGameFrame {
+public:
+    CGameBase* CreateSubSystem() override { return area = new AreaWithAdvert(); }
+    AreaWithAdvert* area = nullptr;
+};
+
+TEST_F(FrameTest, TheAdvertPaneHidesWhileTheLayoutRunsAndIsWatchedUnderBoards) {
+    const plat::DisplayRect area{0, 0, 1280, 720};
+    auto* advertFrame = new AdvertFrame();
+    advertFrame->SetWindowHost(std::make_unique<FakeFrameHost>(area, area));
+    engine.Objects().AddObject(advertFrame, nullptr);
+    ASSERT_NE(advertFrame->area, nullptr);
+    ASSERT_NE(advertFrame->area->advert, nullptr);
+    advertFrame->area->advert->calls.clear();
+    advertFrame->Layout();
+    EXPECT_EQ(advertFrame->area->advert->calls, (std::vector<std::string>{"hide", "show"}));
+    advertFrame->area->advert->calls.clear();
+    advertFrame->ShowConfirmBoard("text", GameEvent(), GameEvent(), 3, 0x30, "qof抱歉");
+    EXPECT_EQ(advertFrame->area->advert->calls, (std::vector<std::string>{"watch"}));
 }
 
 }  // namespace
