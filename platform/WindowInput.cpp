@@ -59,7 +59,16 @@ void WindowInput::Post(uint32_t id, uint64_t wparam, int64_t lparam) {
 }
 
 void WindowInput::PointerMoved(int32_t x, int32_t y, uint32_t modifiers) {
+    pointerKnown_ = true;
+    pointerX_ = x;
+    pointerY_ = y;
     Post(kMsgMouseMove, buttons_ | modifiers, PointLParam(x, y));
+}
+
+void WindowInput::MoveTo(int32_t x, int32_t y, uint32_t modifiers) {
+    if (!pointerKnown_ || x != pointerX_ || y != pointerY_) {
+        PointerMoved(x, y, modifiers);
+    }
 }
 
 void WindowInput::ButtonPressed(MouseButton button, int32_t x, int32_t y, uint32_t modifiers,
@@ -68,6 +77,7 @@ void WindowInput::ButtonPressed(MouseButton button, int32_t x, int32_t y, uint32
                              timeMs - lastPressTime_ < doubleClickMs_ &&
                              std::abs(x - lastX_) <= doubleClickDistance_ &&
                              std::abs(y - lastY_) <= doubleClickDistance_;
+    MoveTo(x, y, modifiers);
     // A double click ends the pair; the next press starts a new one.
     pressPending_ = !doubleClick;
     lastButton_ = button;
@@ -79,6 +89,7 @@ void WindowInput::ButtonPressed(MouseButton button, int32_t x, int32_t y, uint32
 }
 
 void WindowInput::ButtonReleased(MouseButton button, int32_t x, int32_t y, uint32_t modifiers) {
+    MoveTo(x, y, modifiers);
     buttons_ &= ~ButtonFlag(button);
     Post(UpMessage(button), buttons_ | modifiers, PointLParam(x, y));
 }

@@ -21,6 +21,9 @@ public:
                 int32_t doubleClickDistance = 2);
 
     // Client coordinates; `modifiers` holds kMouseShift and kMouseControl.
+    // A press or release away from the last pointer position is preceded by
+    // a move there, as the owner's message loop would see on Windows: the
+    // owner decides what lies under the pointer from the moves alone.
     void PointerMoved(int32_t x, int32_t y, uint32_t modifiers);
     void ButtonPressed(MouseButton button, int32_t x, int32_t y, uint32_t modifiers,
                        uint32_t timeMs);
@@ -46,6 +49,7 @@ public:
 
 private:
     void Post(uint32_t id, uint64_t wparam, int64_t lparam);
+    void MoveTo(int32_t x, int32_t y, uint32_t modifiers);
 
     WindowHandle window_;
     bool doubleClicks_;
@@ -53,6 +57,10 @@ private:
     int32_t doubleClickDistance_;
     uint32_t buttons_ = 0;  // kMouseLeft | kMouseRight | kMouseMiddle held
     bool keysDown_[256] = {};
+    // Where the last move said the pointer is.
+    bool pointerKnown_ = false;
+    int32_t pointerX_ = 0;
+    int32_t pointerY_ = 0;
     // The last press that could start a double click.
     bool pressPending_ = false;
     MouseButton lastButton_ = MouseButton::kLeft;

@@ -367,6 +367,55 @@ TEST_F(HandTest, AClickRaisesAndASecondClickLowers) {
     EXPECT_FALSE(ThrowUsable());
 }
 
+// Two quick presses through the window: a second press away from the first
+// is a press of its own (a double click needs the same point), whether or
+// not the pointer's move was seen between them; on the same point it is a
+// double click, which a card takes as a press.
+struct QuickPressCase {
+    const char* name;
+    int32_t secondPosition;
+    bool moveBetween;
+    const char* raised;
+};
+
+void PrintTo(const QuickPressCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class QuickPresses : public HandTest, public testing::WithParamInterface<QuickPressCase> {};
+
+TEST_P(QuickPresses, RaiseEachCardPressed) {
+    const QuickPressCase& c = GetParam();
+    Hold("459KA");
+    Turn({});
+    engine.InputTicks(2);
+    auto press = [&](int32_t position, bool move) {
+        // The strip of the card that the next one leaves in sight.
+        const int32_t x = int32_t(AtPosition(position)->GetLeft()) + 4;
+        const int32_t y = int32_t(AtPosition(position)->GetY());
+        if (move) {
+            engine.Display().MovePointer(engine.Window(), x, y);
+        }
+        engine.Display().PressButton(engine.Window(), plat::MouseButton::kLeft, x, y);
+        engine.Display().ReleaseButton(engine.Window(), plat::MouseButton::kLeft, x, y);
+        engine.PumpMessages();
+        engine.Step(4);  // 20 ms: both presses lie within one tick of the input module
+    };
+    press(1, true);
+    press(c.secondPosition, c.moveBetween);
+    engine.Render();
+    EXPECT_EQ(Raised(), c.raised);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hands, QuickPresses,
+                         testing::Values(QuickPressCase{"NextCardAfterAMove", 2, true, "59"},
+                                         QuickPressCase{"NextCardWithoutAMove", 2, false, "59"},
+                                         QuickPressCase{"CardAfterNext", 3, true, "5K"},
+                                         QuickPressCase{"SameCardSamePoint", 1, true, ""}),
+                         [](const testing::TestParamInfo<QuickPressCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST_F(HandTest, ADragOverRaisedCardsOnlyLowersThem) {
     Hold("45678K");
     Turn({});

@@ -7,6 +7,7 @@
 
 #include <mutex>
 
+#include "game/GameResultBox.h"
 #include "game/MyCard.h"
 #include "game/MyGameFixture.h"
 #include "game/MyPlayer.h"
@@ -385,6 +386,58 @@ TEST_F(PlayTest, APassLabelGoesWhenTheClockComesBackToTheChair) {
     scene->OnCardsThrown(single);
     EXPECT_EQ(app.gameInfo.GetCurrentChair(), 0);
     EXPECT_FALSE(Visible(own->GetStatusSprite()));
+}
+
+// Continue on the result box: the table of the hand before goes (hands,
+// thrown cards, bottom cards, pass labels, shovel, counters) and the start
+// goes out, with no start button left standing over the felt.
+TEST_F(PlayTest, ContinueAfterTheResultLeavesNothingOfTheHandBefore) {
+    Deal();
+    Play(1, -1, Unit(0, {}));
+    ThrowNotice pair;
+    pair.chair = 1;
+    pair.nextChair = 2;
+    pair.nextSeconds = 18;
+    pair.unit = Unit(kCardPair, {1, 14});
+    scene->OnCardsThrown(pair);
+    PassNotice pass;
+    pass.chair = 2;
+    pass.nextChair = 0;
+    pass.seconds = 20;
+    scene->OnPlayerPass(pass);
+    scene->GetMyBoard(scene->ChairToView(1))->ShowBidShovel(false, 0);
+    auto onTable = [this] {
+        int shown = 0;
+        for (int32_t i = 0; i < kDigPitCardSprites; ++i) {
+            shown += Visible(scene->GetMyCard(i));
+        }
+        for (int32_t i = 0; i < 4; ++i) {
+            shown += Visible(scene->GetBottomCard(i));
+        }
+        return shown;
+    };
+    ASSERT_GT(onTable(), 16);
+    ASSERT_TRUE(Visible(scene->GetMyBoard(scene->ChairToView(2))->GetStatusSprite()));
+
+    app.ClearPlaying();
+    SetStatus(0);
+    scene->OnHandOver(nullptr, 0);
+    Command(SK_CMD_RESULT_CONTINUE);
+    engine.Render();
+    EXPECT_EQ(onTable(), 0);
+    for (int32_t view = 0; view < 3; ++view) {
+        SCOPED_TRACE(view);
+        CMyPlayer* board = scene->GetMyBoard(view);
+        EXPECT_FALSE(Visible(board->GetStatusSprite()));
+        EXPECT_FALSE(Visible(board->GetBidShovel()));
+        EXPECT_FALSE(Visible(board->GetRestCardCounter()));
+    }
+    EXPECT_FALSE(Visible(scene->GetBottomFrame()));
+    EXPECT_FALSE(Visible(scene->GetStartButton()));
+    EXPECT_EQ(app.connection.Sent(201160).size(), 1u);
+    // The result box's own closing later finds nothing to do.
+    engine.Step(int(kResultAutoCloseMs / 5) + 4);
+    EXPECT_FALSE(Visible(scene->GetStartButton()));
 }
 
 TEST_F(PlayTest, ABombWithoutTheRuleCountsNothing) {

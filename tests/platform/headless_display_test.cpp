@@ -132,7 +132,9 @@ TEST_F(DisplayTest, PointerOutsideReachesTheWindowOnlyWithAButtonHeldOrTheCaptur
     display->MovePointer(w, -5, 200);
     display->ReleaseButton(w, MouseButton::kRight, -5, 200);
     display->MovePointer(w, -6, 200);
-    EXPECT_EQ(Take(w), (std::vector<Posted>{{kMsgRButtonDown, kMouseRight, PointLParam(50, 50)},
+    // The press came with the pointer inside: a move there first.
+    EXPECT_EQ(Take(w), (std::vector<Posted>{{kMsgMouseMove, 0, PointLParam(50, 50)},
+                                            {kMsgRButtonDown, kMouseRight, PointLParam(50, 50)},
                                             {kMsgMouseMove, kMouseRight, PointLParam(-5, 200)},
                                             {kMsgRButtonUp, 0, PointLParam(-5, 200)}}));
     display->SetCapture(w);
@@ -161,15 +163,18 @@ TEST_F(DisplayTest, DoubleClicksNeedTheWindowsWishTimeAndPlace) {
         SCOPED_TRACE(c.what);
         const WindowHandle w = Make({0, 0, 100, 100}, c.doubleClicks);
         Take(w);
+        display->MovePointer(w, 20, 20);
         display->PressButton(w, MouseButton::kLeft, 20, 20, 0, 1000);
         display->ReleaseButton(w, MouseButton::kLeft, 20, 20);
+        display->MovePointer(w, c.secondX, 20);
         display->PressButton(w, MouseButton::kLeft, c.secondX, 20, 0, c.secondTime);
         display->ReleaseButton(w, MouseButton::kLeft, c.secondX, 20);
         const std::vector<Posted> got = Take(w);
-        ASSERT_EQ(got.size(), 4u);
-        EXPECT_EQ(got[2].id, c.secondMessage);
+        ASSERT_EQ(got.size(), 6u);
+        EXPECT_EQ(got[4].id, c.secondMessage);
     }
     const WindowHandle w = Make({0, 0, 100, 100}, true);
+    display->MovePointer(w, 20, 20);
     Take(w);
     for (uint32_t t : {1000u, 1100u, 1200u}) {
         display->PressButton(w, MouseButton::kLeft, 20, 20, 0, t);
@@ -178,6 +183,23 @@ TEST_F(DisplayTest, DoubleClicksNeedTheWindowsWishTimeAndPlace) {
     const std::vector<Posted> got = Take(w);
     ASSERT_EQ(got.size(), 6u);
     EXPECT_EQ(got[4].id, kMsgLButtonDown) << "a third press starts a new pair";
+}
+
+// Windows tells its window where the pointer went before a press or
+// release there; the owner finds what lies under a press from the moves.
+TEST_F(DisplayTest, APressOrReleaseAwayFromTheLastMoveComesAfterAMoveThere) {
+    const WindowHandle w = Make({0, 0, 100, 100}, true);
+    display->MovePointer(w, 20, 20);
+    Take(w);
+    display->PressButton(w, MouseButton::kLeft, 20, 20, 0, 1000);
+    display->ReleaseButton(w, MouseButton::kLeft, 20, 20);
+    EXPECT_EQ(Take(w).size(), 2u) << "the pointer stood there";
+    display->PressButton(w, MouseButton::kLeft, 40, 20, kMouseShift, 1100);
+    display->ReleaseButton(w, MouseButton::kLeft, 40, 20);
+    EXPECT_EQ(Take(w),
+              (std::vector<Posted>{{kMsgMouseMove, kMouseShift, PointLParam(40, 20)},
+                                   {kMsgLButtonDown, kMouseLeft | kMouseShift, PointLParam(40, 20)},
+                                   {kMsgLButtonUp, 0, PointLParam(40, 20)}}));
 }
 
 TEST_F(DisplayTest, KeysTextAndWheelGoToTheFocusWindow) {
