@@ -17,10 +17,15 @@
 #include "qoFrameNT/FrameText.h"
 #include "qoFrameNT/GameWinApp.h"
 #include "widgets/QoStandButton.h"
+#include "widgets/QoToolTip.h"
 
 using namespace Lumarex;
 
 namespace {
+
+// The super double's price tip: the table's dark panel with its gold edge
+// (0x00BBGGRR), so that the white text reads.
+constexpr ToolTipLook kSuperDoubleTipLook{0x1F3614, 0x59A6C9, 14, 0xFFFFFF};
 
 int32_t Word(const uint8_t* data, size_t length, size_t offset) {
     if (data == nullptr || offset + 4 > length) {
@@ -491,7 +496,8 @@ void CMyGame::ShowDoubleButtons() {
         superDoubleTipSet_ = true;
         const std::string tip =
             FormatString("消耗保险箱%d两银子", CGameShop::GetInstance().GetGoodsPriceByIndex(0));
-        SetButtonTip(superDoubleButton_, tip.c_str());
+        // White 14-point text, as the table's dark boxes carry it.
+        MakeButtonTip(superDoubleButton_, tip.c_str(), &kSuperDoubleTipLook);
     }
     if (row.doubleX || row.superX) {
         show(noDoubleButton_, row.noDoubleX);

@@ -172,10 +172,17 @@ CQoStandButton* CSKMainGame::CreateButton(const char* picture, uint32_t command,
 }
 
 void CSKMainGame::SetButtonTip(CQoStandButton* button, const char* tip) {
+    MakeButtonTip(button, tip, nullptr);
+}
+
+void CSKMainGame::MakeButtonTip(CQoStandButton* button, const char* tip, const ToolTipLook* look) {
     if (button == nullptr || tip == nullptr) {
         return;
     }
     if (auto* toolTip = AddNew<CQoToolTip>()) {
+        if (look != nullptr) {
+            toolTip->SetLook(*look);
+        }
         toolTip->Attach(tip, button, kTipWidth);
     }
 }

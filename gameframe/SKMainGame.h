@@ -47,6 +47,7 @@ class CGameCard;
 class CQoDigit;
 class CQoStandButton;
 class PlaneObject;
+struct ToolTipLook;
 }  // namespace Lumarex
 
 // A list of card ids: 64 slots, -1 after the last.
@@ -156,6 +157,9 @@ public:
                                                   const char* tip, bool handCursor, uint32_t flags,
                                                   uint32_t bodyFlags);
     virtual void SetButtonTip(Lumarex::CQoStandButton* button, const char* tip);
+    // SetButtonTip, on a look of the tip's own (null: the plain tip).
+    void MakeButtonTip(Lumarex::CQoStandButton* button, const char* tip,
+                       const Lumarex::ToolTipLook* look);
     virtual void OnStartGame();
 
     // ---- hand handling (SKMainGameHand.cpp) ----

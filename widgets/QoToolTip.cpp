@@ -9,17 +9,17 @@ namespace Lumarex {
 namespace {
 
 constexpr int32_t kTipMargin = 3;
-constexpr uint32_t kTipBorder = 0xE7BFC8;
 
 }  // namespace
 
 int CQoToolTip::OnAdded() {
-    plane_ = CreatePlane(10, 10, 0xFFFFFF);
+    const ToolTipLook look;
+    plane_ = CreatePlane(10, 10, look.fill);
     if (plane_ != nullptr) {
         SetBody(plane_, LUMAREX_LINK_FULL_FOLLOW);
         MakeTopLayer();
-        plane_->SetFont(12, 400, kDefaultFace);
-        plane_->SetTextColour(0, 1.0);
+        plane_->SetFont(look.fontSize, 400, kDefaultFace);
+        plane_->SetTextColour(look.textColour, 1.0);
     }
     return CLumarexGui::OnAdded();
 }
@@ -87,7 +87,16 @@ void CQoToolTip::HideTip() {
 void CQoToolTip::DrawFrame() {
     if (plane_ != nullptr) {
         plane_->Clear();
-        plane_->DrawBorder(kTipBorder, 1);
+        plane_->DrawBorder(border_, 1);
+    }
+}
+
+void CQoToolTip::SetLook(const ToolTipLook& look) {
+    border_ = look.border;
+    if (plane_ != nullptr) {
+        plane_->SetFillColour(look.fill);
+        plane_->SetFont(look.fontSize, 400, kDefaultFace);
+        plane_->SetTextColour(look.textColour, 1.0);
     }
 }
 

@@ -9,6 +9,15 @@
 
 namespace Lumarex {
 
+// A tip's own look (colours 0x00BBGGRR): its ground, border, type size and
+// text colour.
+struct ToolTipLook {
+    uint32_t fill = 0xFFFFFF;
+    uint32_t border = 0xE7BFC8;
+    int32_t fontSize = 12;
+    uint32_t textColour = 0;
+};
+
 class CQoToolTip : public CLumarexGui {
 public:
     CQoToolTip() = default;
@@ -35,8 +44,13 @@ public:
     virtual int32_t MeasureText(const char* text, int32_t maxWidth);
     virtual PlaneObject* GetPlane() { return plane_; }
 
+    // A look of its own, given before the text; without it the tip is white
+    // with a grey border and black 12-point text.
+    void SetLook(const ToolTipLook& look);
+
 private:
     PlaneObject* plane_ = nullptr;
+    uint32_t border_ = ToolTipLook{}.border;
 };
 
 }  // namespace Lumarex

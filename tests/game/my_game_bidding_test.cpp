@@ -4,6 +4,7 @@
 // at the stand-in shop before its double goes out.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -199,6 +200,31 @@ TEST_F(DoubleTest, DoubleButtonsFollowTheDoubleMode) {
     EXPECT_TRUE(Usable(scene->GetDoubleButton()));
     EXPECT_FALSE(Visible(scene->GetSuperDoubleButton()));
     EXPECT_EQ(scene->GetNoDoubleButton()->GetX(), Mid() + 85);
+}
+
+// The super double's price tip: white type on the table's dark panel, not a
+// white box.
+TEST_F(DoubleTest, TheSuperDoublesTipShowsOnTheTablesDarkPanel) {
+    EnterDoubling(3);
+    CQoStandButton* button = scene->GetSuperDoubleButton();
+    ASSERT_TRUE(Usable(button));
+    engine.Input().OnMouseMove(int32_t(button->GetX()), int32_t(button->GetY()), 0);
+    engine.Step(100);
+    const int32_t x = int32_t(button->GetX()) + 2;
+    const int32_t bottom = int32_t(button->GetTop()) - 1;
+    // Each channel as the tip has it, within what the fade leaves.
+    auto shows = [&](int32_t y, uint32_t colour) {
+        const uint32_t argb = engine.Frame().Pixel(x, y);
+        const uint32_t bgr = ((argb & 0xFF) << 16) | (argb & 0xFF00) | ((argb >> 16) & 0xFF);
+        for (int shift = 0; shift < 24; shift += 8) {
+            if (std::abs(int((bgr >> shift) & 0xFF) - int((colour >> shift) & 0xFF)) > 4) {
+                return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(shows(bottom, 0x59A6C9)) << "the gold edge";
+    EXPECT_TRUE(shows(bottom - 1, 0x1F3614)) << "the dark ground";
 }
 
 TEST_F(DoubleTest, ADoubleGoesOutAndTheWaitPromptShows) {

@@ -37,6 +37,25 @@ TEST_F(ToolTipTest, TheTextSizesTheBoxInsideItsBorder) {
     EXPECT_EQ(tip->GetPlane()->GetPixel(1, 1), 0xFFFFFFu);
 }
 
+// A tip of its own look: its ground and border, and its text in its colour.
+TEST_F(ToolTipTest, ALookOfItsOwnGivesGroundBorderTypeAndTextColour) {
+    auto* tip = Add<CQoToolTip>();
+    tip->SetLook({0x1F3614, 0x59A6C9, 14, 0xFFFFFF});
+    tip->SetText("WWWW", 200);
+    // 4 bytes at size 14: 28 wide.
+    EXPECT_EQ(tip->GetWidth(), 34);
+    PlaneObject* plane = tip->GetPlane();
+    EXPECT_EQ(plane->GetPixel(0, 0), 0x59A6C9u);
+    EXPECT_EQ(plane->GetPixel(1, 1), 0x1F3614u);
+    int white = 0;
+    for (int32_t y = 3; y < int32_t(tip->GetHeight()) - 3; ++y) {
+        for (int32_t x = 3; x < 31; ++x) {
+            white += Near(plane->GetPixel(x, y), 0xFFFFFF, 40);
+        }
+    }
+    EXPECT_GT(white, 20) << "the text shows white on the dark ground";
+}
+
 TEST_F(ToolTipTest, ShownAboveItsObjectOnEnterKeptOnScreenAndHiddenOnLeave) {
     auto* tip = Add<CQoToolTip>();
     PlaneObject* target = Target(390, 150);
