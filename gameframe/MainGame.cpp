@@ -8,6 +8,7 @@
 #include "gameframe/QoGameFrame.h"
 #include "qoFrameNT/GameConnect.h"
 #include "qoFrameNT/GameWinApp.h"
+#include "qoFrameNT/StatusText.h"
 #include "widgets/WidgetSupport.h"
 
 namespace Lumarex {
@@ -22,20 +23,6 @@ constexpr int32_t kReplayStepCap = 5000;
 bool IsIdleKickRoom(const CGameWinApp& app) {
     return app.IsRoomConfigBit6() != 0 && app.IsRoomConfigBit7() != 0;
 }
-
-// Shows the communication thread's status text while a request runs.
-class StatusText {
-public:
-    StatusText(CGameWinApp& app, const std::string& text) : app_(app) {
-        app_.PostStatusText(text, true);
-    }
-    ~StatusText() { app_.PostStatusText(std::string(), false); }
-    StatusText(const StatusText&) = delete;
-    StatusText& operator=(const StatusText&) = delete;
-
-private:
-    CGameWinApp& app_;
-};
 
 }  // namespace
 
@@ -159,7 +146,7 @@ void CMainGame::RequestAllowanceConfig(int32_t value) {
     uint8_t destination[124] = {};
     bool ok = false;
     {
-        StatusText status(*app, "正在获取低保配置，请稍等......");
+        CStatusText status(*app, "正在获取低保配置，请稍等......");
         ok = connect->GetAllowanceConfig(text, value, destination);
     }
     app->OnAllowanceConfig(ok ? 1 : 0, text);
@@ -175,7 +162,7 @@ void CMainGame::ClaimAllowance(int32_t value, int32_t kind) {
     int32_t amount = 0;
     bool ok = false;
     {
-        StatusText status(*app, "正在领取低保，请稍等......");
+        CStatusText status(*app, "正在领取低保，请稍等......");
         ok = connect->ClaimAllowance(text, value, kind, amount);
     }
     app->OnAllowanceClaimed(ok ? 1 : 0, text, value, kind, amount);
@@ -191,7 +178,7 @@ void CMainGame::ClaimAllowance2(int32_t value, int32_t kind) {
     int32_t amount = 0;
     bool ok = false;
     {
-        StatusText status(*app, "正在领取低保，请稍等......");
+        CStatusText status(*app, "正在领取低保，请稍等......");
         ok = connect->ClaimAllowance2(text, value, kind, amount);
     }
     app->OnAllowanceClaimed(ok ? 1 : 0, text, value, kind, amount);
@@ -206,7 +193,7 @@ void CMainGame::ClaimSilverReward(int32_t amount) {
     std::string text;
     bool ok = false;
     {
-        StatusText status(*app, "正在领取银子奖励，请稍等......");
+        CStatusText status(*app, "正在领取银子奖励，请稍等......");
         ok = connect->TransferSilver(text, amount);
     }
     if (!ok) {

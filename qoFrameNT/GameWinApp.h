@@ -297,8 +297,13 @@ public:
     virtual void OnMatchWaitCheck(const uint8_t*, size_t);
     virtual void OnMatchRejected(const uint8_t*, size_t);
     virtual void ShowTextAndClose(const std::string& text);
-    virtual void AskDepositForMinimum(const uint8_t*, size_t) {}
-    virtual void AskDepositForMaximum(const uint8_t*, size_t) {}
+    // A start refused for the room's silver limits (data: the carried silver
+    // at byte 8, the limit at 12): where the safe box may be used and the
+    // system area has its "InputBar", a board that offers the transfer
+    // (its OK sends 80000082 with the limit to the bar); otherwise a board
+    // that only says why (GameWinAppDeposit.cpp).
+    virtual void AskDepositForMinimum(const uint8_t* data, size_t length);
+    virtual void AskDepositForMaximum(const uint8_t* data, size_t length);
     // The allowance requests' answers: a failure (or a refused claim) as a
     // notice line, a claim as a board.
     virtual void OnAllowanceConfig(int32_t success, const std::string& text);

@@ -19,7 +19,7 @@ constexpr size_t kNetStatsSize = 16;
 }  // namespace
 
 DumeServer::DumeServer(const ServerOptions& options, ServerLog& log)
-    : options_(options), log_(log) {
+    : options_(options), log_(log), safeBox_(options.safeBox, *this) {
     if (options_.match) {
         MatchSettings match;
         match.players = options_.matchPlayers;
@@ -180,7 +180,9 @@ void DumeServer::Dispatch(RequestContext& context, uint32_t now) {
             Event("conn %d failed on notification %d", link.Id(), WordAt(request.data, 20));
             break;
         default:
-            if (link.table == nullptr) {
+            if (ServerSafeBox::Handles(request.head.id)) {
+                safeBox_.OnRequest(context, now);
+            } else if (link.table == nullptr) {
                 Refuse(context, "not at a table");
             } else {
                 link.table->OnRequest(context, now);
@@ -210,6 +212,8 @@ void DumeServer::OnEnter(RequestContext& context, uint32_t now) {
         settings.botWaitMs = options_.botWaitMs;
         settings.turnSeconds = options_.turnSeconds;
         settings.botThinkMs = options_.botThinkMs;
+        settings.minimumSilver = options_.minimumSilver;
+        settings.maximumSilver = options_.maximumSilver;
         table = std::make_unique<ServerTable>(settings, *this, now);
     }
     table->Enter(context, enter, now);

@@ -18,6 +18,7 @@
 #include "tools/dume-server/ServerLog.h"
 #include "tools/dume-server/ServerMatch.h"
 #include "tools/dume-server/ServerOptions.h"
+#include "tools/dume-server/ServerSafeBox.h"
 #include "tools/dume-server/ServerTable.h"
 #include "tools/dume-server/TableOutput.h"
 
@@ -74,4 +75,5 @@ private:
     std::vector<std::unique_ptr<ClientLink>> links_;
     std::map<std::pair<int32_t, int32_t>, std::unique_ptr<ServerTable>> tables_;
     std::unique_ptr<ServerMatch> match_;  // with --match
+    ServerSafeBox safeBox_;
 };

@@ -46,6 +46,8 @@ enum ServerReplyCode : uint32_t {
     kCodeEnterIdle = 210200,
     kCodeEnterPlaying = 210210,
     kCodeEnterLookOn = 210220,
+    kCodeStartBelowMinimum = 210541,  // {user, chair, carried at 8, room minimum at 12}
+    kCodeStartAboveMaximum = 210542,  // {user, chair, carried at 8, room maximum at 12}
 };
 
 enum ServerNotifyId : uint32_t {
@@ -58,14 +60,17 @@ enum ServerNotifyId : uint32_t {
     kNtfPlayerEntered = 211011,  // a player's brief
     kNtfTableChat = 211200,      // userId, kind 8 at 8, text at 36: the sender's own line
     kNtfPlayerOffline = 211240,  // userId
-    kNtfGameMessage = 229500,    // as the request 229510
+    // userId, chair 4, kind 8 (1 take, 2 save), amount 12, silver now 16,
+    // base silver 20
+    kNtfSilverChanged = 211600,
+    kNtfGameMessage = 229500,  // as the request 229510
     kNtfLookCardsAsk = 229550,
     kNtfLookCardsAnswer = 229570,
     kNtfShowCards = 229580,  // {0, chair, count, card ids}
 };
 
 // Codes of the game message.
-enum GameMessageCode : int32_t {
+enum ServerGameMessageCode : int32_t {
     kGameMsgCameBack = 19840324,  // payload: the chair
     kGameMsgPresent = 19840325,   // a client says it is here
     kGameMsgClockExpired = 19840327,
@@ -78,6 +83,7 @@ inline constexpr size_t kChatSize = 128;        // the chat requests and notific
 inline constexpr size_t kEnterGameSize = 108;
 inline constexpr size_t kEnterGameWithBriefSize = 244;
 inline constexpr size_t kUserBriefSize = 120;
+inline constexpr size_t kBriefSilverOffset = 84;
 inline constexpr size_t kEnterTableRecordSize = 1096;
 inline constexpr size_t kWebConfigSize = 1104;
 inline constexpr size_t kGameMessageHeadSize = 20;

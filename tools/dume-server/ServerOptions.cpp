@@ -1,11 +1,15 @@
 #include "tools/dume-server/ServerOptions.h"
 
 #include <charconv>
+#include <climits>
 
 const char kServerUsage[] =
     "usage: dume-server [--settings FILE] [--port P] [--seed N] [--bot-wait-ms T] [--bot-think-ms "
     "T]\n"
-    "                   [--turn-seconds S] [--log FILE]\n"
+    "                   [--turn-seconds S] [--log FILE] [--room-silver MIN:MAX]\n"
+    "                   [--safe-box-silver N] [--safe-box-password DIGITS]\n"
+    "                   [--daily-take-limit N] [--monthly-take-limit N] [--gift-silver N]\n"
+    "                   [--closed-safe-box-room R]...\n"
     "                   [--match [--match-players N] [--match-countdown S] [--match-rounds R]\n"
     "                            [--match-hands H] [--match-sign-up-on-enter]]\n";
 
@@ -22,6 +26,25 @@ bool ParseNumber(const std::string& text, Number& value, uint64_t lowest, uint64
     value = static_cast<Number>(parsed);
     return true;
 }
+
+// "MIN:MAX", each 0 (no limit) to 2147483647; a maximum below the minimum
+// is refused.
+bool ParseSilverLimits(const std::string& text, int32_t& minimum, int32_t& maximum) {
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos || !ParseNumber(text.substr(0, colon), minimum, 0, INT32_MAX) ||
+        !ParseNumber(text.substr(colon + 1), maximum, 0, INT32_MAX)) {
+        return false;
+    }
+    return maximum == 0 || maximum >= minimum;
+}
+
+bool IsProtectionPassword(const std::string& text) {
+    return text.size() >= 8 && text.size() <= 16 &&
+           text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// Safe-box amounts: up to 10^15 (beyond any 32-bit word, within 64 bits).
+constexpr uint64_t kLargestAmount = 1000000000000000ull;
 
 }  // namespace
 
@@ -61,6 +84,28 @@ bool ParseServerOptions(const std::vector<std::string>& args, ServerOptions& opt
             ok = ParseNumber(value, options.matchRounds, 1, 9);
         } else if (name == "--match-hands") {
             ok = ParseNumber(value, options.matchHands, 1, 20);
+        } else if (name == "--room-silver") {
+            ok = ParseSilverLimits(value, options.minimumSilver, options.maximumSilver);
+        } else if (name == "--safe-box-silver") {
+            ok = ParseNumber(value, options.safeBox.openingBalance, 0, kLargestAmount);
+        } else if (name == "--safe-box-password") {
+            options.safeBox.password = value;
+            ok = IsProtectionPassword(value);
+            if (!ok) {
+                // The value itself is not repeated.
+                error = "--safe-box-password needs 8 to 16 digits";
+                return false;
+            }
+        } else if (name == "--daily-take-limit") {
+            ok = ParseNumber(value, options.safeBox.dailyTakeLimit, 0, kLargestAmount);
+        } else if (name == "--monthly-take-limit") {
+            ok = ParseNumber(value, options.safeBox.monthlyTakeLimit, 0, kLargestAmount);
+        } else if (name == "--gift-silver") {
+            ok = ParseNumber(value, options.safeBox.giftSilver, 0, INT32_MAX);
+        } else if (name == "--closed-safe-box-room") {
+            int32_t room = 0;
+            ok = ParseNumber(value, room, 0, INT32_MAX);
+            options.safeBox.closedRooms.push_back(room);
         } else if (name == "--log") {
             options.logPath = value;
             ok = !value.empty();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "table/common/dume/DumeVersion.h"
+#include "tools/dume-server/ServerSafeBox.h"
 
 struct ServerOptions {
     std::string settingsPath;    // empty: the built-in connection settings
@@ -22,6 +23,10 @@ struct ServerOptions {
     int32_t matchRounds = 2;
     int32_t matchHands = 1;  // hands a table plays in each round
     bool matchSignUpOnEnter = false;
+    SafeBoxSettings safeBox;
+    // The silver a chair must carry to start a hand (0: no limit).
+    int32_t minimumSilver = 0;
+    int32_t maximumSilver = 0;
     // The version the server answers the version check with: the one the
     // dig-pit client carries, so the client is let in.
     int32_t majorVersion = kDumeClientMajorVersion;

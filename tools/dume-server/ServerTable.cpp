@@ -231,6 +231,10 @@ void ServerTable::SeatPlayer(RequestContext& context, const EnterGameRequest& en
     link.chair = chair;
     link.looker = false;
     room_->Player(chair)->userId = enter.userId;
+    // The silver the lobby gave the player, when the client sent its brief.
+    if (enter.brief.size() == kUserBriefSize) {
+        room_->Player(chair)->deposit = std::max(0, WordAt(enter.brief, kBriefSilverOffset));
+    }
     room_->SetBot(chair, false);
     output_.Event("seat conn %d user %d table %d chair %d", link.Id(), link.userId,
                   settings_.tableNo, chair);
@@ -622,11 +626,54 @@ void ServerTable::OnStart(RequestContext& context) {
         return output_.Refuse(context, "a hand is running");
     }
     const int32_t chair = context.link.chair;
+    if (RefuseStartForSilver(context, chair)) {
+        return;
+    }
     output_.Answer(context, kCodeOk);
     if (!seats_[chair].started) {
         MarkStarted(chair);
     }
     StartHandIfReady();
+}
+
+bool ServerTable::RefuseStartForSilver(RequestContext& context, int32_t chair) {
+    const int32_t carried = CarriedSilver(chair);
+    uint32_t code = 0;
+    int32_t limit = 0;
+    if (settings_.minimumSilver > 0 && carried < settings_.minimumSilver) {
+        code = kCodeStartBelowMinimum;
+        limit = settings_.minimumSilver;
+    } else if (settings_.maximumSilver > 0 && carried > settings_.maximumSilver) {
+        code = kCodeStartAboveMaximum;
+        limit = settings_.maximumSilver;
+    } else {
+        return false;
+    }
+    output_.Event("start refused table %d chair %d: carries %d, limit %d", settings_.tableNo, chair,
+                  carried, limit);
+    if (context.request.responseExpected) {
+        output_.Answer(context, code, Words({seats_[chair].userId, chair, carried, limit}));
+    } else {
+        output_.Refuse(context, "the carried silver is outside the room's limits");
+    }
+    return true;
+}
+
+bool ServerTable::ChairStarted(int32_t chair) const {
+    return chair >= 0 && chair < kChairs && seats_[chair].started;
+}
+
+int32_t ServerTable::CarriedSilver(int32_t chair) const {
+    return chair >= 0 && chair < kChairs ? room_->Player(chair)->deposit : 0;
+}
+
+void ServerTable::ChangeCarriedSilver(int32_t chair, int32_t silver, int32_t kind, int32_t amount) {
+    if (chair < 0 || chair >= kChairs) {
+        return;
+    }
+    room_->Player(chair)->deposit = silver;
+    PutWord(seats_[chair].brief, kBriefSilverOffset, silver);
+    Broadcast(kNtfSilverChanged, Words({seats_[chair].userId, chair, kind, amount, silver, 0}));
 }
 
 void ServerTable::OnLeave(RequestContext& context, uint32_t now) {

@@ -36,6 +36,11 @@ struct TableSettings {
     // each settled hand is handed to `handOver`.
     bool matchTable = false;
     std::function<void(const HandLog&)> handOver;
+    // The silver a chair must carry to start (0: no limit): a start asked
+    // with a reply (201165) below the minimum is answered 210541, above the
+    // maximum 210542.
+    int32_t minimumSilver = 0;
+    int32_t maximumSilver = 0;
 };
 
 class ServerTable {
@@ -69,6 +74,15 @@ public:
     void SeatMatchEntrant(int32_t chair, ClientLink* link, int32_t userId, const std::string& name);
     // Every chair presses start: false when a hand could not start.
     bool StartMatchHand();
+    // The safe box's view of a seated chair: whether it has pressed start,
+    // the silver it carries (the room's record), the room's limits, and a
+    // change of the carried silver, told to the table (211600 with the kind,
+    // 1 take or 2 save, and the amount moved).
+    bool ChairStarted(int32_t chair) const;
+    int32_t CarriedSilver(int32_t chair) const;
+    int32_t MinimumSilver() const { return settings_.minimumSilver; }
+    int32_t MaximumSilver() const { return settings_.maximumSilver; }
+    void ChangeCarriedSilver(int32_t chair, int32_t silver, int32_t kind, int32_t amount);
 
 private:
     struct Seat {
@@ -113,6 +127,8 @@ private:
     void AfterHand();
 
     void OnStart(RequestContext& context);
+    // True when the chair's silver is outside the room's limits (answered).
+    bool RefuseStartForSilver(RequestContext& context, int32_t chair);
     void OnLeave(RequestContext& context, uint32_t now);
     void OnChat(RequestContext& context);
     void OnRelay(RequestContext& context, size_t size, uint32_t id, bool toSelf);

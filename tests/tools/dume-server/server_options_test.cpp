@@ -75,3 +75,43 @@ TEST(ServerOptions, RefusesBadArguments) {
         EXPECT_FALSE(error.empty());
     }
 }
+
+TEST(ServerOptions, ParsesTheSafeBoxAndTheRoomsSilverLimits) {
+    ServerOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseServerOptions(
+        {"--room-silver", "1000:50000", "--safe-box-silver", "6000000000", "--safe-box-password",
+         "12345678", "--daily-take-limit", "30000", "--monthly-take-limit", "5000000000",
+         "--gift-silver", "800", "--closed-safe-box-room", "7", "--closed-safe-box-room", "9"},
+        options, error))
+        << error;
+    EXPECT_EQ(options.minimumSilver, 1000);
+    EXPECT_EQ(options.maximumSilver, 50000);
+    EXPECT_EQ(options.safeBox.openingBalance, 6000000000);
+    EXPECT_EQ(options.safeBox.password, "12345678");
+    EXPECT_EQ(options.safeBox.dailyTakeLimit, 30000);
+    EXPECT_EQ(options.safeBox.monthlyTakeLimit, 5000000000);
+    EXPECT_EQ(options.safeBox.giftSilver, 800);
+    EXPECT_EQ(options.safeBox.closedRooms, (std::vector<int32_t>{7, 9}));
+}
+
+TEST(ServerOptions, RefusesBadSafeBoxValuesWithoutRepeatingAPassword) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--room-silver", "1000"},           {"--room-silver", "5000:1000"},
+        {"--room-silver", "-1:0"},           {"--safe-box-silver", "-5"},
+        {"--gift-silver", "2147483648"},     {"--closed-safe-box-room", "x"},
+        {"--safe-box-password", "1234567"},  {"--safe-box-password", "12345678901234567"},
+        {"--safe-box-password", "1234567a"},
+    };
+    for (const auto& args : cases) {
+        ServerOptions options;
+        std::string error;
+        EXPECT_FALSE(ParseServerOptions(args, options, error)) << args[0] << " " << args[1];
+        if (args[0] == "--safe-box-password") {
+            EXPECT_EQ(error.find(args[1]), std::string::npos) << error;
+        }
+    }
+    ServerOptions unlimited;
+    std::string error;
+    EXPECT_TRUE(ParseServerOptions({"--room-silver", "5000:0"}, unlimited, error)) << error;
+}

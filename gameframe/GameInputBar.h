@@ -1,0 +1,89 @@
+// The bottom bar of the system area ("InputBar"). This part of it is
+// everything the client offers around the safe box: the safe box itself,
+// the dialog of the six fixed amounts, the password key pad, and setting
+// the silver the player carries to an amount (from the quick amounts, or
+// from the board of a start the room's silver limits refused). Dialogs are
+// made on first use, then only shown and hidden. UI thread only; the
+// requests block it while they wait.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engine/LumarexGui.h"
+#include "engine/PlaneObject.h"
+
+namespace Lumarex {
+
+class CNumKeyPad;
+class CSetDeposit;
+class CWynSafeBox;
+
+inline constexpr const char* kInputBarName = "InputBar";
+
+// Events the bar handles.
+enum : uint32_t {
+    kInputBarPasswordReady = 80000021,  // the key pad's password number is ready
+    kInputBarOpenSafeBox = 80000079,
+    kInputBarShowSetDeposit = 80000080,
+    kInputBarFixedAmount = 80000081,  // data: the fixed amount's index 0-5
+    kInputBarCarrySilver = 80000082,  // data: the silver to carry
+    kInputBarMenuFocusLost = 80010000,
+};
+
+// The quick amounts when the user's file has none.
+inline constexpr std::array<int32_t, 6> kDefaultFixDeposits{100, 200, 500, 1000, 10000, 30000};
+
+class CGameInputBar : public CLumarexGui {
+public:
+    CGameInputBar() = default;
+
+    // Names it and makes its body from "SystemInputBar".
+    int OnAdded() override;
+    int OnEvent(GameEvent* event) override;
+    // Sizes the body to the bar's width; the shown safe-box dialogs are
+    // centred again.
+    virtual void LayoutBar();
+
+    // 200040, then the safe box, made on first use, shows the amounts.
+    virtual void OpenSafeBox();
+    virtual void ShowSetDeposit();
+    // Shows (or with show 0 hides) the key pad; a new server value and
+    // mode replace those of a pad already shown.
+    virtual void ShowNumKeyPad(bool show, int32_t serverValue, int32_t mode);
+    // Takes what the carried silver lacks of `amount` (0: the selected
+    // fixed amount) out of the safe box.
+    virtual void TakeFromSafeBox(int32_t amount, int32_t passwordNumber);
+    // The key pad's last password number; 0 without a key pad.
+    virtual int32_t GetPasswordNumber();
+    virtual void LoadFixDeposits();
+    // Saves the silver above `amount`, or asks the password check and takes
+    // what is missing; the same amount only says so.
+    virtual void SetCarriedSilver(int32_t amount);
+
+    const std::array<int32_t, 6>& GetFixDeposits() const { return fixDeposits_; }
+    int32_t GetPendingAmount() const { return pendingAmount_; }
+    int32_t GetSelectedFixIndex() const { return selectedFix_; }
+    CWynSafeBox* GetSafeBox() { return safeBox_; }
+    CSetDeposit* GetSetDeposit() { return setDeposit_; }
+    CNumKeyPad* GetNumKeyPad() { return keyPad_; }
+
+protected:
+    // The board every result shows: 10 seconds, OK, the face "qof打牌".
+    void ShowResult(const std::string& text);
+    // The own player's carried silver.
+    int32_t CarriedSilver();
+    void RefreshShownSafeBox();
+
+private:
+    PlaneObject* body_ = nullptr;
+    CWynSafeBox* safeBox_ = nullptr;
+    CSetDeposit* setDeposit_ = nullptr;
+    CNumKeyPad* keyPad_ = nullptr;
+    std::array<int32_t, 6> fixDeposits_ = kDefaultFixDeposits;
+    int32_t selectedFix_ = 0;
+    int32_t pendingAmount_ = 0;
+};
+
+}  // namespace Lumarex
