@@ -65,15 +65,18 @@ int CGameInputBar::OnEvent(GameEvent* event) {
             return 1;
         case kInputBarOpenSafeBox:
             OpenSafeBox();
+            HideQuickDeposit();
             return 1;
         case kInputBarShowSetDeposit:
             ShowSetDeposit();
+            HideQuickDeposit();
             return 1;
         case kInputBarFixedAmount:
             if (event->data < fixDeposits_.size()) {
                 selectedFix_ = int32_t(event->data);
                 SetCarriedSilver(fixDeposits_[event->data]);
             }
+            HideQuickDeposit();
             return 1;
         case kInputBarCarrySilver:
             SetCarriedSilver(int32_t(uint32_t(event->data)));

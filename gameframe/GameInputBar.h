@@ -13,14 +13,17 @@
 
 #include "engine/LumarexGui.h"
 #include "engine/PlaneObject.h"
+#include "gameframe/SystemBars.h"
 
 namespace Lumarex {
 
 class CNumKeyPad;
 class CSetDeposit;
+class CWynPopMenu;
 class CWynSafeBox;
 
-inline constexpr const char* kInputBarName = "InputBar";
+// The system area's safe-box button, which the quick-deposit menu locks.
+inline constexpr const char* kSafeBoxButtonName = "系统栏划银按钮";
 
 // Events the bar handles.
 enum : uint32_t {
@@ -35,7 +38,7 @@ enum : uint32_t {
 // The quick amounts when the user's file has none.
 inline constexpr std::array<int32_t, 6> kDefaultFixDeposits{100, 200, 500, 1000, 10000, 30000};
 
-class CGameInputBar : public CLumarexGui {
+class CGameInputBar : public CLumarexGui, public SystemBar {
 public:
     CGameInputBar() = default;
 
@@ -44,7 +47,16 @@ public:
     int OnEvent(GameEvent* event) override;
     // Sizes the body to the bar's width; the shown safe-box dialogs are
     // centred again.
-    virtual void LayoutBar();
+    void LayoutBar() override;
+
+    // The menu of the six fixed amounts, "快速设银" and "保 险 箱".
+    virtual void CreateQuickDepositMenu(int32_t itemWidth, int32_t itemHeight);
+    // Shows the menu above the input bar (the safe-box button locked), or
+    // hides it; a second showing hides it again.
+    virtual void ToggleQuickDeposit(bool show);
+    // The amounts on the menu's items; they are disabled where the safe box
+    // may not be used.
+    virtual void ShowFixDeposits();
 
     // 200040, then the safe box, made on first use, shows the amounts.
     virtual void OpenSafeBox();
@@ -68,6 +80,7 @@ public:
     CWynSafeBox* GetSafeBox() { return safeBox_; }
     CSetDeposit* GetSetDeposit() { return setDeposit_; }
     CNumKeyPad* GetNumKeyPad() { return keyPad_; }
+    CWynPopMenu* GetQuickDepositMenu() { return quickMenu_; }
 
 protected:
     // The board every result shows: 10 seconds, OK, the face "qof打牌".
@@ -75,12 +88,14 @@ protected:
     // The own player's carried silver.
     int32_t CarriedSilver();
     void RefreshShownSafeBox();
+    void HideQuickDeposit();
 
 private:
     PlaneObject* body_ = nullptr;
     CWynSafeBox* safeBox_ = nullptr;
     CSetDeposit* setDeposit_ = nullptr;
     CNumKeyPad* keyPad_ = nullptr;
+    CWynPopMenu* quickMenu_ = nullptr;
     std::array<int32_t, 6> fixDeposits_ = kDefaultFixDeposits;
     int32_t selectedFix_ = 0;
     int32_t pendingAmount_ = 0;

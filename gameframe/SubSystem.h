@@ -85,14 +85,16 @@ public:
     virtual void CreateMatchListBar();
     virtual void CreateActivityBar();
     virtual void CreateChatBoxBar();
-    virtual void CreateInputBar() {}
+    // The input bar with its safe-box part (GameInputBarMenu.cpp).
+    virtual void CreateInputBar();
 
     // Heights of the bars in the client rectangle as it is now.
     virtual SystemAreaHeights GetBarHeights();
 
     virtual void ShowQuickPhrases();
-    virtual void OpenSafeBox() {}
-    virtual void PrepareQuickDeposit() {}
+    // The safe-box button: the quick-deposit menu with the user's amounts.
+    virtual void OpenSafeBox();
+    virtual void PrepareQuickDeposit();
     virtual void AddAmuletLine(const uint8_t* record);
 
     // Notice lines.

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,14 +18,18 @@
 #include "gameframe/DepositDialogs.h"
 #include "gameframe/GameInputBar.h"
 #include "gameframe/QoGameFrame.h"
+#include "gameframe/SubSystem.h"
 #include "gameframe/WynSafeBox.h"
 #include "platform/Ini.h"
+#include "platform/Paths.h"
 #include "qoFrameNT/NotifyData.h"
 #include "support/FakeFrameHost.h"
+#include "support/PictureFiles.h"
 #include "tests/tools/dume-server/ServerRunner.h"
 #include "widgets/NumKeyPad.h"
 #include "widgets/PasswordNumber.h"
 #include "widgets/QoTimerDlg.h"
+#include "widgets/WynPopMenu.h"
 
 namespace {
 
@@ -42,6 +48,13 @@ public:
     PObject* GetSubSystem() override { return frame != nullptr ? frame->GetSubSystem() : nullptr; }
     CGameConnect* connect = nullptr;
     CQoGameFrame* frame = nullptr;
+};
+
+// The frame with the system area the program makes, so its input bar is
+// the one the system area creates.
+class DepositFrame : public CQoGameFrame {
+protected:
+    CGameBase* CreateSubSystem() override { return new CSubSystem(); }
 };
 
 // An amount box that keeps its text, for the transfer dialogs until the
@@ -115,16 +128,13 @@ protected:
             ASSERT_GT(engine.Resources().LoadPack(table_fixture::Pack(pack).c_str()), 0u);
         }
         const plat::DisplayRect area{0, 0, 1280, 720};
-        frame = new CQoGameFrame();
+        frame = new DepositFrame();
         frame->SetWindowHost(std::make_unique<FakeFrameHost>(area, area));
         engine.Objects().AddObject(frame, nullptr);
         app.frame = frame;
         frame->Layout();
-        bar = new CGameInputBar();
-        ASSERT_NE(frame->GetSubSystem(), nullptr);
-        frame->GetSubSystem()->AddObject(bar);
-        frame->GetSubSystem()->AddChild(bar, LUMAREX_LINK_OWNED);
-        ASSERT_EQ(app.FindSystemBar("InputBar"), bar);
+        bar = dynamic_cast<CGameInputBar*>(app.FindSystemBar("InputBar"));
+        ASSERT_NE(bar, nullptr);
         engine.Render();
     }
 
@@ -207,7 +217,8 @@ protected:
     DepositApp app;
     std::unique_ptr<ServerRunner> server;
     CSKGameConnect connect;
-    testing_support::HostedEngine engine{1280, 720};
+    // The program's fonts, for the pictures a player looks at.
+    testing_support::HostedEngine engine{1280, 720, std::make_unique<FontGlyphSource>()};
     CQoGameFrame* frame = nullptr;
     CGameInputBar* bar = nullptr;
 };
@@ -473,4 +484,82 @@ TEST_F(DepositTest, TheTakeDialogGoesThroughTheKeyPadOrStraightThrough) {
     EXPECT_EQ(BoardText(), "银子已经成功划入 dume");
     EXPECT_EQ(SafeBoxBalance(), 49300);
     EXPECT_EQ(plat::IniReadText("DEPOSIT", "Take", "", app.GetGameIniFile()), "700|");
+}
+
+// The safe box, the key pad and the offer of a refused start as a player
+// sees them, kept as safe_box_dialogs.png beside the test for a look.
+TEST_F(DepositTest, TheDialogsAsAPlayerSeesThem) {
+    Start([](ServerOptions& o) {
+        o.minimumSilver = 10000;
+        o.safeBox.password = kPassword;
+    });
+    bar->OpenSafeBox();
+    ASSERT_NE(bar->GetSafeBox(), nullptr);
+    bar->GetSafeBox()->MoveTo(330, 250);
+    bar->GetSafeBox()->Update();
+    bar->ShowNumKeyPad(true, 123456, kKeyPadForInputBar);
+    CNumKeyPad* pad = bar->GetNumKeyPad();
+    ASSERT_NE(pad, nullptr);
+    pad->MoveTo(760, 250);
+    pad->PressDigit(1);
+    pad->PressDigit(2);
+    pad->PressDigit(3);
+    pad->Update();
+    std::string text;
+    EXPECT_FALSE(connect.StartGameAlt(text));
+    CQoTimerDlg* offer = Board();
+    ASSERT_NE(offer, nullptr);
+    offer->MoveTo(1050, 560);
+    offer->Update();
+    engine.Step(3);
+    const plat::FrameCopy shot = engine.Frame();
+    std::vector<uint8_t> opaque = shot.pixels;
+    for (size_t i = 3; i < opaque.size(); i += 4) {
+        opaque[i] = 255;
+    }
+    const fixtures::Bytes png =
+        fixtures::RgbaPng(opaque.data(), uint32_t(shot.width), uint32_t(shot.height));
+    FILE* out = std::fopen("safe_box_dialogs.png", "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(png.data(), 1, png.size(), out);
+    std::fclose(out);
+    // Ten different digits on the keys, and three stars typed.
+    std::set<int32_t> digits(pad->GetDigits().begin(), pad->GetDigits().end());
+    EXPECT_EQ(digits.size(), 10u);
+    EXPECT_EQ(pad->GetTypedLength(), 3u);
+}
+
+TEST_F(DepositTest, TheSafeBoxButtonsMenuSetsTheCarriedSilverToAFixedAmount) {
+    Start();
+    // The default amounts: the user's file has none.
+    EXPECT_EQ(bar->GetFixDeposits(), kDefaultFixDeposits);
+    CWynPopMenu* menu = bar->GetQuickDepositMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->ItemCount(), 8);
+    EXPECT_FALSE(menu->IsShown());
+    PObject* area = frame->GetSubSystem();
+    GameEvent button = MakeGameEvent(area->GetId(), 19840399);
+    area->OnEvent(&button);  // the safe-box button
+    EXPECT_TRUE(menu->IsShown());
+    EXPECT_EQ(menu->GetItem(2)->GetCaption(), "500 两");
+    EXPECT_EQ(menu->GetItem(6)->GetCaption(), "快速设银");
+    EXPECT_EQ(menu->GetItem(7)->GetCaption(), "保 险 箱");
+    GameEvent pick = MakeGameEvent(bar->GetId(), kInputBarFixedAmount, 2);
+    bar->OnEvent(&pick);
+    EXPECT_FALSE(menu->IsShown());
+    EXPECT_EQ(BoardText(), "设定成功。\r\n\r\n(已经存入保险箱 4500 两，dume当前有银子 500 两)");
+    CloseBoards();
+    // Amounts from the user's file (in the lobby's users folder), Fix5
+    // among them.
+    std::filesystem::create_directories(
+        std::filesystem::path(plat::NormalizePath(app.GetUserDataFile())).parent_path());
+    for (int i = 0; i < 6; ++i) {
+        plat::IniWriteString("FIXDEPOSIT", ("Fix" + std::to_string(i)).c_str(),
+                             std::to_string(1000 * (i + 1)).c_str(), app.GetUserDataFile());
+    }
+    area->OnEvent(&button);
+    EXPECT_EQ(bar->GetFixDeposits()[5], 6000);
+    EXPECT_EQ(menu->GetItem(5)->GetCaption(), "6000 两");
+    area->OnEvent(&button);  // a second press hides it
+    EXPECT_FALSE(menu->IsShown());
 }

@@ -88,6 +88,18 @@ Frames PaintHeadPlate(const PictureSpec& spec) {
     return {c};
 }
 
+Frames PaintAmountFrame(const PictureSpec& spec) {
+    // A thin gold rim round a slightly darker patch of the parchment: the
+    // safe box's amount sits inside it.
+    Canvas c(spec.width, spec.height);
+    const float w = float(spec.width), h = float(spec.height);
+    const auto rim = shape::RoundRect(1, 1, w - 1, h - 1, 6);
+    c.Fill(rim, Hex(0x8A6A2A, 0.08f));
+    c.Stroke(rim, 1.2f, Hex(0xB8913E, 0.9f));
+    c.Stroke(shape::Inset(rim, 2), 1.0f, Hex(0xFFF4D6, 0.7f));
+    return {c};
+}
+
 Frames PaintCloseButton(const PictureSpec& spec) {
     // A round red button with a white cross, in the four button states.
     Frames frames;

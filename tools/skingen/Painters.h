@@ -55,6 +55,7 @@ inline constexpr int kNoticeTitleBand = 30;
 inline constexpr int kNoticeSlimBand = 12;
 inline constexpr int kNoticeEdge = 6;
 Frames PaintHeadPlate(const PictureSpec& spec);    // behind a player's head picture
+Frames PaintAmountFrame(const PictureSpec& spec);  // the safe box's frame round its amount
 Frames PaintCloseButton(const PictureSpec& spec);  // 4 frames, round with a cross
 // The hand-result box; text "title|heading@x|..." (headings centred at x).
 Frames PaintResultBox(const PictureSpec& spec);

@@ -82,7 +82,7 @@ const P kWidgetRows[] = {
     {C, "查看成绩", PaintButton, 96, 32, 4, "查看成绩", kBlue},
     {C, "退出", PaintButton, 96, 32, 4, "退出", kSlate},
     {C, "保险箱广告", PaintBanner, 340, 60, 1, "保 险 箱", 0x2D6A43},
-    {C, "保险箱框线", PaintDivider, 330, 4, 1},
+    {C, "保险箱框线", PaintAmountFrame, 356, 60, 1},
     {C, "保险箱按钮", PaintBlankButton, 100, 30, 4, "", kOrange},
 };
 
