@@ -109,6 +109,9 @@ protected:
         if (change) {
             change(options);
         }
+        // The lobby's folder, where the user's data file lies, is the test's.
+        plat::IniWriteString("SYSTEM", "ExePath", folders.dir.File("GameHall.exe").c_str(),
+                             plat::JoinPath(plat::SystemFolder(), "kqrw.ini"));
         server = std::make_unique<ServerRunner>(options);
         ASSERT_TRUE(server->Listening());
         plat::EnsureMessageQueue();
@@ -378,6 +381,11 @@ struct RefusedTake {
     const char* text;
 };
 
+// Named in the test's output by its case.
+void PrintTo(const RefusedTake& take, std::ostream* out) {
+    *out << take.name;
+}
+
 class RefusedTakeTest : public DepositTest, public testing::WithParamInterface<RefusedTake> {};
 
 TEST_P(RefusedTakeTest, ShowsTheCodesTextAndTakesNothing) {
@@ -513,16 +521,8 @@ TEST_F(DepositTest, TheDialogsAsAPlayerSeesThem) {
     offer->Update();
     engine.Step(3);
     const plat::FrameCopy shot = engine.Frame();
-    std::vector<uint8_t> opaque = shot.pixels;
-    for (size_t i = 3; i < opaque.size(); i += 4) {
-        opaque[i] = 255;
-    }
-    const fixtures::Bytes png =
-        fixtures::RgbaPng(opaque.data(), uint32_t(shot.width), uint32_t(shot.height));
-    FILE* out = std::fopen("safe_box_dialogs.png", "wb");
-    ASSERT_NE(out, nullptr);
-    std::fwrite(png.data(), 1, png.size(), out);
-    std::fclose(out);
+    ASSERT_TRUE(fixtures::WriteOpaquePng("safe_box_dialogs.png", shot.pixels.data(),
+                                         uint32_t(shot.width), uint32_t(shot.height)));
     // Ten different digits on the keys, and three stars typed.
     std::set<int32_t> digits(pad->GetDigits().begin(), pad->GetDigits().end());
     EXPECT_EQ(digits.size(), 10u);

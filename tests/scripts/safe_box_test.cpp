@@ -56,18 +56,9 @@ protected:
         const int w = tree_.viewWidth, h = tree_.viewHeight;
         const std::vector<uint32_t> pixels = user_->Grab(originX_, originY_, w, h);
         ASSERT_EQ(pixels.size(), size_t(w) * size_t(h));
-        std::vector<uint8_t> bgra(pixels.size() * 4);
-        for (size_t i = 0; i < pixels.size(); ++i) {
-            bgra[4 * i] = uint8_t(pixels[i]);
-            bgra[4 * i + 1] = uint8_t(pixels[i] >> 8);
-            bgra[4 * i + 2] = uint8_t(pixels[i] >> 16);
-            bgra[4 * i + 3] = 0xFF;
-        }
-        const auto png = fixtures::RgbaPng(bgra.data(), uint32_t(w), uint32_t(h));
-        FILE* out = std::fopen(file.c_str(), "wb");
-        ASSERT_NE(out, nullptr);
-        std::fwrite(png.data(), 1, png.size(), out);
-        std::fclose(out);
+        // 0x00RRGGBB words are blue, green, red bytes in memory.
+        ASSERT_TRUE(fixtures::WriteOpaquePng(file, reinterpret_cast<const uint8_t*>(pixels.data()),
+                                             uint32_t(w), uint32_t(h)));
     }
     // The tree again, until `found` answers an object or the time runs out.
     const TreeObject* WaitFor(const std::function<const TreeObject*()>& found, uint32_t timeoutMs) {

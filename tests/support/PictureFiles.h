@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,23 @@ inline Bytes RgbaPng(const uint8_t* bgra, uint32_t width, uint32_t height) {
         rows.insert(rows.end(), {p[2], p[1], p[0], p[3]});
     }
     return PngFile(width, height, 6, rows, size_t(width) * 4);
+}
+
+// A screenshot kept for a look: the pixels (blue, green, red, any alpha)
+// written opaque as a PNG file; false when the file cannot be written.
+inline bool WriteOpaquePng(const std::string& path, const uint8_t* bgra, uint32_t width,
+                           uint32_t height) {
+    Bytes opaque(bgra, bgra + size_t(width) * height * 4);
+    for (size_t i = 3; i < opaque.size(); i += 4) {
+        opaque[i] = 0xFF;
+    }
+    const Bytes png = RgbaPng(opaque.data(), width, height);
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) {
+        return false;
+    }
+    const bool written = std::fwrite(png.data(), 1, png.size(), out) == png.size();
+    return std::fclose(out) == 0 && written;
 }
 
 // Palette indices with red, green, blue entries and optional alphas per entry.
