@@ -30,6 +30,7 @@ using runtest::PictureKeys;
 using runtest::TreeObject;
 
 constexpr char kPassword[] = "73519086";
+constexpr char kWindowTitle[] = "\xe6\x8c\x96\xe5\x9d\x91";  // the game's name, UTF-8
 using Digits = std::array<int32_t, 10>;
 
 // The key pad's shuffle of one showing, from the arrangement before it.
@@ -125,7 +126,7 @@ TEST_F(SafeBoxTest, ARefusedStartOffersTheTransferThroughTheKeyPad) {
     user_ = std::make_unique<testsupport::XUser>();
     ASSERT_TRUE(user_->Ok());
     for (uint32_t start = plat::TickCount(); window_ == 0 && plat::TickCount() - start < 120000;) {
-        window_ = user_->FindWindow("dume");
+        window_ = user_->FindWindow(kWindowTitle);
         plat::SleepMs(100);
     }
     ASSERT_NE(window_, 0u);
