@@ -134,7 +134,9 @@ public:
     virtual void OnSettingsButton();
     // The caption's help button has no page here: it says so in the log.
     virtual void OnHelpButton();
-    virtual void OpenActivityPage() {}
+    // The card's report button: the selected player is reported through
+    // the activity bar, whose report page then opens.
+    virtual void OpenActivityPage();
     virtual int32_t GetNormalWidth();
     virtual int32_t GetNormalHeight();
     virtual void ShowAutoPlayAnimation(bool on);

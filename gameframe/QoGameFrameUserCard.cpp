@@ -6,6 +6,8 @@
 #include "comm/Log.h"
 #include "engine/InputState.h"
 #include "engine/PlaneObject.h"
+#include "gameframe/ActivityBar.h"
+#include "gameframe/PlayerReport.h"
 #include "gameframe/QoGameFrame.h"
 #include "gameframe/UserCard.h"
 #include "platform/Ini.h"
@@ -363,6 +365,21 @@ void CQoGameFrame::OpenShopHome() {
         return;
     }
     app->OpenUrlViaHall(host, 1);
+}
+
+void CQoGameFrame::OpenActivityPage() {
+    auto* bar = dynamic_cast<CActivityBar*>(FindObjectByName(kActivityBarName));
+    CGameWinApp* app = GetGameWinApp();
+    if (bar == nullptr || app == nullptr) {
+        return;
+    }
+    app->SetReportTarget(selectedUser_, 0);
+    std::string message;
+    if (bar->ReportPlayer(kReportFromUserCard, message)) {
+        bar->OpenActivityPage(kActivityReportIndex);
+    } else {
+        app->ShowConfirmBox(message, GameEvent(), GameEvent(), 3, 48, "qof抱歉");
+    }
 }
 
 }  // namespace Lumarex

@@ -12,9 +12,14 @@
 
 #include "TableScreenFixture.h"
 #include "engine/PlaneObject.h"
+#include "gameframe/ActivityBar.h"
 #include "gameframe/QoGameFrame.h"
+#include "gameframe/SubSystem.h"
+#include "platform/Ini.h"
 #include "qoFrameNT/GameRecords.h"
+#include "qoFrameNT/SceneFixture.h"
 #include "support/FakeFrameHost.h"
+#include "tools/testpeers/HttpPeer.h"
 #include "widgets/QoStandButton.h"
 
 namespace {
@@ -254,6 +259,84 @@ TEST_F(FrameCardTest, APinnedCardStaysWhenThePointerLeaves) {
     // A short reply draws nothing new.
     frame->OnUserDetailReply(player.Data(), 100);
     EXPECT_FALSE(frame->GetUserCard()->IsShown());
+}
+
+// The card's report button with a real system area and its activity bar,
+// the report service being the loopback HTTP peer.
+class ReportingApp : public CardApp {
+public:
+    std::string GetMyWebSign() override { return "s1gn"; }
+};
+
+class ReportingFrame : public CQoGameFrame {
+public:
+    CGameBase* CreateSubSystem() override { return new CSubSystem(); }
+};
+
+class CardReportTest : public testing::Test {
+protected:
+    CardReportTest() {
+        EXPECT_GT(engine.Resources().LoadPack(table_fixture::Pack("frame.qor").c_str()), 0u);
+        EXPECT_GT(engine.Resources().LoadPack(table_fixture::Pack("common.qor").c_str()), 0u);
+        app.SetUserID(1001);
+        app.SetChairNO(0);
+        plat::IniWriteString("WEB", "SignHosts", "127.0.0.1", app.GetGameIniFile());
+        for (int32_t chair = 0; chair < 3; ++chair) {
+            _tagUSER_DATA& seat = app.PlayerRecord(chair);
+            seat.SetI32(0, chair == 0 ? 1001 : 7 + chair);
+            seat.SetText(20, kUserNameWidth, "名字");
+            seat.SetI32(144, chair);
+        }
+        const plat::DisplayRect area{0, 0, 1280, 720};
+        frame = new ReportingFrame();
+        frame->SetWindowHost(std::make_unique<testing_support::FakeFrameHost>(area, area));
+        app.frame = frame;
+        engine.Objects().AddObject(frame, nullptr);
+        engine.Render();
+        bar = dynamic_cast<CActivityBar*>(engine.Objects().FindObjectByName(kActivityBarName));
+    }
+    void ReportFromTheCardOf(int32_t userId) {
+        _tagUSER_DATA user = Player(1, 1, 0, 0);
+        user.SetI32(0, userId);
+        frame->ShowPlayerDetailEx(user);
+        frame->PlaceUserCardAt(200, 200, userId);
+        GameEvent event = MakeGameEvent(frame->GetId(), kFrameCmdReport);
+        frame->OnEvent(&event);
+        engine.Render();
+    }
+
+    fixture::Folders folders;
+    ReportingApp app;
+    testing_support::HostedEngine engine{1280, 720};
+    ReportingFrame* frame = nullptr;
+    CActivityBar* bar = nullptr;
+};
+
+TEST_F(CardReportTest, TheReportButtonReportsTheCardsPlayerThenOpensTheReportPage) {
+    testpeers::HttpPeerReply accepted{"HTTP/1.1 200 OK", {}, "{\"Code\":0}"};
+    testpeers::HttpPeerReply refused{"HTTP/1.1 200 OK", {}, "{\"Code\":3}"};
+    testpeers::HttpPeer peer({{"/ok/userdata", accepted}, {"/no/userdata", refused}});
+    ASSERT_NE(bar, nullptr);
+    app.WebPageEntries()[7] = {600, 400, peer.Url("/ok/report?")};
+    ReportFromTheCardOf(9);
+    EXPECT_EQ(app.GetReportTarget(), 9);
+    EXPECT_EQ(app.GetReportFromLastGame(), 0);
+    ASSERT_EQ(peer.Requests().size(), 1u);
+    // The reported seat is flagged among the table's players.
+    EXPECT_NE(peer.Requests()[0].body.find("\"flag\":1,\"nick\":\"\\u540d\\u5b57\",\"uid\":9"),
+              std::string::npos)
+        << peer.Requests()[0].body;
+    EXPECT_TRUE(bar->WebDialog().IsOpen());
+    EXPECT_EQ(bar->WebDialog().Title(), "举报");
+
+    // Refused: no page, the refusal on a board.
+    bar->WebDialog().Close();
+    app.WebPageEntries()[7].url = peer.Url("/no/report?");
+    const int32_t serial = frame->GetIntProperty(kPropBoardSerial);
+    ReportFromTheCardOf(8);
+    EXPECT_EQ(peer.Requests().size(), 2u);
+    EXPECT_FALSE(bar->WebDialog().IsOpen());
+    EXPECT_EQ(frame->GetIntProperty(kPropBoardSerial), serial + 1);
 }
 
 }  // namespace
