@@ -10,6 +10,7 @@
 #include "qoFrameNT/GameConnect.h"
 #include "qoFrameNT/GameWinApp.h"
 #include "qoFrameNT/StatusText.h"
+#include "widgets/GameCombobox.h"
 #include "widgets/NumKeyPad.h"
 #include "widgets/WidgetSupport.h"
 
@@ -24,6 +25,7 @@ constexpr int32_t kTransferHeight = 190;
 constexpr int32_t kSetWidth = 260;
 constexpr int32_t kSetHeight = 270;
 constexpr int32_t kContentInset = 15;
+constexpr int32_t kAmountBoxWidth = 100;
 constexpr int32_t kButtonGap = 24;
 constexpr uint32_t kRuleColour = 6594700;
 constexpr size_t kMaxFields = 100;
@@ -133,8 +135,20 @@ void CDepositTransfer::DrawRule(int32_t y) {
     content_->SetTextColour(colour, 1.0);
 }
 
-AmountField* CDepositTransfer::MakeAmountBox(double, double) {
-    return nullptr;
+AmountField* CDepositTransfer::MakeAmountBox(double x, double y) {
+    auto* box = new CGameCombobox();
+    AddObject(box);
+    if (!box->IsAttached()) {
+        delete box;
+        return nullptr;
+    }
+    box->SetWidth(kAmountBoxWidth);
+    PlaceZ(*box, GetZ() + 0.02);
+    box->MoveTo(x, y);
+    box->Show();
+    box->Update();
+    AddChild(box, kLinkPart);
+    return box;
 }
 
 void CDepositTransfer::CreateAmountBox() {

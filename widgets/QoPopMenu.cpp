@@ -87,6 +87,25 @@ void CQoPopMenu::Layout() {
     Update();
 }
 
+bool CQoPopMenu::UnlinkItem(CQoPopButton* item) {
+    if (item == nullptr) {
+        return false;
+    }
+    if (first_ == item) {
+        first_ = item->GetNextItem();
+        item->SetNextItem(nullptr);
+        return true;
+    }
+    for (CQoPopButton* before = first_; before != nullptr; before = before->GetNextItem()) {
+        if (before->GetNextItem() == item) {
+            before->SetNextItem(item->GetNextItem());
+            item->SetNextItem(nullptr);
+            return true;
+        }
+    }
+    return false;
+}
+
 CQoPopButton* CQoPopMenu::GetItem(int32_t n) {
     CQoPopButton* item = first_;
     for (int32_t i = 0; item != nullptr && i < n; ++i) {

@@ -33,6 +33,11 @@ public:
     void SetMargin(int32_t margin) { margin_ = margin; }
     PlaneObject* GetPlane() const { return plane_; }
 
+protected:
+    // Takes the item out of the chain (it stays a child); false when it is
+    // not one of this menu's items.
+    bool UnlinkItem(CQoPopButton* item);
+
 private:
     int32_t ItemCount() const;
 

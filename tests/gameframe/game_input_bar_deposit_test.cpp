@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <list>
 #include <memory>
 #include <set>
 #include <string>
@@ -26,6 +27,8 @@
 #include "support/FakeFrameHost.h"
 #include "support/PictureFiles.h"
 #include "tests/tools/dume-server/ServerRunner.h"
+#include "widgets/ComboboxMenu.h"
+#include "widgets/GameCombobox.h"
 #include "widgets/NumKeyPad.h"
 #include "widgets/PasswordNumber.h"
 #include "widgets/QoTimerDlg.h"
@@ -562,4 +565,41 @@ TEST_F(DepositTest, TheSafeBoxButtonsMenuSetsTheCarriedSilverToAFixedAmount) {
     EXPECT_EQ(menu->GetItem(5)->GetCaption(), "6000 两");
     area->OnEvent(&button);  // a second press hides it
     EXPECT_FALSE(menu->IsShown());
+}
+
+// The save dialog on its own amount box, the combobox of the remembered
+// amounts: the list holds the newest six, a pick puts one in the box, a
+// typed amount is saved and joins the list. Kept as safe_box_save.png.
+TEST_F(DepositTest, TheSaveDialogsComboboxOffersTheNewestSixAmounts) {
+    Start();
+    plat::IniWriteString("DEPOSIT", "Save", "100|200|300|400|500|600|700|", app.GetGameIniFile());
+    bar->OpenSafeBox();
+    CWynSafeBox* safeBox = bar->GetSafeBox();
+    ASSERT_NE(safeBox, nullptr);
+    GameEvent open = MakeGameEvent(safeBox->GetId(), SAFEBOX_CMD_OPEN_SAVE);
+    safeBox->OnEvent(&open);
+    auto* save = dynamic_cast<CSaveDeposit*>(safeBox->FindObjectByName("SaveDepositDlg"));
+    ASSERT_NE(save, nullptr);
+    auto* box = dynamic_cast<CGameCombobox*>(save->GetAmountBox());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetItems(), (std::list<std::string>{"200", "300", "400", "500", "600", "700"}));
+    GameEvent drop = MakeGameEvent(box->GetId(), kComboboxDrop);
+    box->OnEvent(&drop);
+    ASSERT_NE(box->GetMenu(), nullptr);
+    EXPECT_TRUE(box->GetMenu()->IsShown());
+    engine.Step(3);
+    const plat::FrameCopy shot = engine.Frame();
+    ASSERT_TRUE(fixtures::WriteOpaquePng("safe_box_save.png", shot.pixels.data(),
+                                         uint32_t(shot.width), uint32_t(shot.height)));
+    GameEvent pick = box->GetMenu()->GetItem(2)->GetClickEvent();
+    box->OnEvent(&pick);
+    EXPECT_EQ(box->GetText(), "400");
+    EXPECT_FALSE(box->GetMenu()->IsShown());
+    box->SetAmountText("1234");
+    save->OnConfirm();
+    Board()->GetOkButton()->Click();
+    EXPECT_EQ(BoardText(), "银子已经存入保险箱！");
+    EXPECT_EQ(SafeBoxBalance(), 51234);
+    EXPECT_EQ(box->GetItems().back(), "1234");
+    EXPECT_EQ(box->GetItems().size(), 6u);
 }
