@@ -31,6 +31,16 @@ void BaseModule::PostMessage(uint32_t target, uint32_t type, uintptr_t data, uin
     }
 }
 
+bool BaseModule::HasMessages() {
+    return stored_ != 0 || (core_ != nullptr && core_->HasQueuedFor(uint32_t(GetId())));
+}
+
+void BaseModule::NoteWork() {
+    if (core_ != nullptr) {
+        core_->NoteWork();
+    }
+}
+
 void BaseModule::Store(const CoreMessage& message) {
     const uint32_t capacity = uint32_t(ring_.size());
     if (stored_ >= capacity - 1) {

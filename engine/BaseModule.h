@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <list>
+#include <optional>
 #include <vector>
 
 #include "engine/CoreMessage.h"
@@ -44,9 +45,22 @@ public:
     // 0 when not ticking, else 1.
     int Tick(uint32_t now);
 
+    // The engine time from which the module's Update has something to do
+    // (its tick then comes at the first frame its interval also allows);
+    // nothing: not until a message or a call gives it work. A host that lets
+    // its thread sleep between frames asks after each frame. A module that
+    // does not say is ticked on its interval, as if frames never stopped.
+    virtual std::optional<uint32_t> NextWork() { return lastTick_ + tickInterval_ + 1; }
+    // Between frames, when input has arrived: what must not wait for the
+    // next tick, without ticking (nothing timed moves). The base does nothing.
+    virtual void DeliverNow() {}
+    // The earliest time Tick would run Update.
+    uint32_t NextTickTime() const { return lastTick_ + tickInterval_ + 1; }
+
     GameCore* GetCore() const { return core_; }
     uint32_t GetLastTickTime() const { return lastTick_; }
     void SetTickInterval(uint32_t ms) { tickInterval_ = ms; }
+    uint32_t GetTickInterval() const { return tickInterval_; }
     uint32_t GetFlags() const { return flags_; }
 
     BaseModule* FindModule(uint32_t id);
@@ -59,6 +73,11 @@ public:
     // Hands every message in the ring to OnMessage.
     void DrainMessages();
     uint32_t PendingMessages() const { return stored_; }
+    // Whether messages wait for the module, in its ring or the core's list.
+    bool HasMessages();
+    // Tells the core that work came in from outside a frame (a sleeping
+    // host wakes up for it).
+    void NoteWork();
 
 protected:
     uint32_t flags_ = 0;

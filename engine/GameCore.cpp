@@ -1,5 +1,6 @@
 #include "engine/GameCore.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "comm/Log.h"
@@ -167,6 +168,70 @@ bool GameCore::SendMessage(uint32_t target, uint32_t type, uintptr_t data, uint3
 
 void GameCore::PostMessage(uint32_t target, uint32_t type, uintptr_t data, uint32_t param) {
     messages_.push_back(CoreMessage{target, type, data, param});
+    NoteWork();
+}
+
+bool GameCore::HasQueuedFor(uint32_t target) const {
+    return std::any_of(messages_.begin(), messages_.end(),
+                       [target](const CoreMessage& m) { return m.target == target; });
+}
+
+void GameCore::NoteWork() {
+    if (asleep_ && runDepth_ == 0) {
+        asleep_ = false;
+        if (wakeHandler_) {
+            wakeHandler_();
+        }
+    }
+}
+
+int64_t GameCore::MicrosToNextWork() {
+    if (HasQueuedFor(LUMAREX_MODULE_CORE)) {
+        return 0;
+    }
+    const uint32_t now = uint32_t(GetTime());
+    std::optional<int32_t> soonest;  // milliseconds from now
+    for (const auto& module : modules_) {
+        if (!(module->GetFlags() & kModuleTicking)) {
+            continue;
+        }
+        const std::optional<uint32_t> work = module->NextWork();
+        if (!work) {
+            continue;
+        }
+        // Differences from now, so the clock may wrap past 2^32.
+        const int32_t wait =
+            std::max({int32_t(*work - now), int32_t(module->NextTickTime() - now), int32_t(0)});
+        if (!soonest || wait < *soonest) {
+            soonest = wait;
+        }
+    }
+    if (!soonest) {
+        return -1;
+    }
+    if (*soonest == 0) {
+        return 0;
+    }
+    // The clock is part of the way into its current millisecond.
+    const int64_t into = clock_ ? int64_t(clock_->NowUs() % 1000) : 0;
+    return std::max<int64_t>(int64_t(*soonest) * 1000 - into, 0);
+}
+
+void GameCore::DeliverNow() {
+    {
+        FrameScope frame(runLock_, runDepth_);
+        WalkScope walk(walkCursor_);
+        for (size_t& i = walk.index; i < modules_.size(); ++i) {
+            BaseModule& module = *modules_[i];
+            Guarded(module, [&module, this] {
+                module.DistributeMessages(messages_);
+                module.DeliverNow();
+            });
+        }
+    }
+    if (runDepth_ == 0) {
+        unloaded_.clear();
+    }
 }
 
 int32_t GameCore::OnMessage(uint32_t type, uintptr_t data, uint32_t /*param*/) {
@@ -210,7 +275,11 @@ void GameCore::Run() {
         // still loaded is visited once.
         WalkScope walk(walkCursor_);
         for (size_t& i = walk.index; i < modules_.size(); ++i) {
-            RunModule(*modules_[i], now);
+            BaseModule& module = *modules_[i];
+            Guarded(module, [&module, now, this] {
+                module.DistributeMessages(messages_);
+                module.Tick(now);
+            });
         }
         // Messages for the core, including those posted while this walk runs.
         for (auto it = messages_.begin(); it != messages_.end();) {
@@ -228,15 +297,14 @@ void GameCore::Run() {
     }
 }
 
-void GameCore::RunModule(BaseModule& module, uint32_t now) {
+template <typename Step>
+void GameCore::Guarded(BaseModule& module, Step step) {
     if (!(module.flags_ & kModuleProtected)) {
-        module.DistributeMessages(messages_);
-        module.Tick(now);
+        step();
         return;
     }
     try {
-        module.DistributeMessages(messages_);
-        module.Tick(now);
+        step();
     } catch (...) {
         module.flags_ &= ~kModuleTicking;
         ReportFault(module);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -53,6 +54,25 @@ public:
     // order its messages and its tick, then the messages for the core.
     void Run();
 
+    // For a host that runs frames only while there is work. Microseconds
+    // from now until the first frame that would do something: 0 at once,
+    // -1 nothing until work comes in from outside a frame (NoteWork). A
+    // module's work counts from when its tick interval allows it too.
+    int64_t MicrosToNextWork();
+    // Between frames, once input has arrived: each module in load order
+    // takes its messages and does what must not wait for its tick
+    // (DeliverNow); nothing ticks and nothing timed moves.
+    void DeliverNow();
+    // Posts, dirty rectangles, sounds started and the like call this; while
+    // the host sleeps (SetAsleep) the first call outside a frame calls the
+    // wake handler, which brings the next frame forward.
+    void NoteWork();
+    void SetWakeHandler(std::function<void()> handler) { wakeHandler_ = std::move(handler); }
+    void SetAsleep(bool asleep) { asleep_ = asleep; }
+    bool IsAsleep() const { return asleep_; }
+    // Whether the message list holds a message for the target.
+    bool HasQueuedFor(uint32_t target) const;
+
     void Lock() { runLock_.Enter(); }
     void Unlock() { runLock_.Leave(); }
     const EngineLock& RunLock() const { return runLock_; }
@@ -73,7 +93,10 @@ public:
     size_t QueuedMessages() const { return messages_.size(); }
 
 private:
-    void RunModule(BaseModule& module, uint32_t now);
+    // Runs `step` on the module, switching a fault-protected module off when
+    // it throws.
+    template <typename Step>
+    void Guarded(BaseModule& module, Step step);
     void ReportFault(BaseModule& module);
 
     std::unique_ptr<CMavTimer> clock_;
@@ -88,6 +111,8 @@ private:
     std::vector<std::unique_ptr<BaseModule>> unloaded_;
     // Index of the module Run is at, while it walks them.
     size_t* walkCursor_ = nullptr;
+    std::function<void()> wakeHandler_;
+    bool asleep_ = false;
 };
 
 }  // namespace Lumarex

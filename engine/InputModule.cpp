@@ -145,6 +145,14 @@ void InputModule::UpdatePointer(int32_t x, int32_t y) {
         y -= view.top;
     }
     restTime_ = 0;
+    // Ticks add the time since the last one to the rest; after a sleep of
+    // the engine (ticks that did not run) the rest counts from this move.
+    if (updated_ && GetCore() != nullptr) {
+        const uint32_t now = uint32_t(GetCore()->GetTime());
+        if (now - lastUpdate_ > 2 * GetTickInterval()) {
+            lastUpdate_ = now;
+        }
+    }
     state_.dx = x - state_.x;
     state_.dy = y - state_.y;
     state_.x = x;
@@ -514,6 +522,28 @@ void InputModule::UnregisterGlobalEvent(uint32_t code) {
     }
 }
 
+std::optional<uint32_t> InputModule::NextWork() {
+    ObjectModule* objects = Objects();
+    if (HasMessages() || !updated_ ||
+        (objects != nullptr && objects->ChangeSerial() != sceneSeen_) ||
+        PointerInsideWindow() != pointerInWindow_) {
+        return NextTickTime();
+    }
+    if (!Held(kInputHoverReported)) {
+        // Update adds the time since the last one to the rest time.
+        return lastUpdate_ + (restTime_ < hoverDelay_ ? hoverDelay_ - restTime_ : 0);
+    }
+    return std::nullopt;
+}
+
+bool InputModule::PointerInsideWindow() {
+    plat::DisplayRect window;
+    const plat::DisplayPoint pointer = plat::Display().GetPointerPosition();
+    return GetCore() != nullptr &&
+           plat::Display().GetClientRect(GetCore()->GetWindowHandle(), window) &&
+           window.Contains(pointer.x, pointer.y);
+}
+
 int InputModule::Update() {
     DrainMessages();
     const uint32_t now = GetLastTickTime();
@@ -528,6 +558,9 @@ int InputModule::Update() {
     lastUpdate_ = now;
 
     ObjectModule* objects = Objects();
+    if (objects != nullptr) {
+        sceneSeen_ = objects->ChangeSerial();
+    }
     if (objects != nullptr && !Held(kInputLeftHeld)) {
         PObject* under = objects->HitTest(pointerX_, pointerY_);
         const bool live =
@@ -546,11 +579,7 @@ int InputModule::Update() {
         }
     }
 
-    plat::DisplayRect window;
-    const plat::DisplayPoint pointer = plat::Display().GetPointerPosition();
-    const bool inside = GetCore() != nullptr &&
-                        plat::Display().GetClientRect(GetCore()->GetWindowHandle(), window) &&
-                        window.Contains(pointer.x, pointer.y);
+    const bool inside = PointerInsideWindow();
     if (inside && !pointerInWindow_) {
         UpdateCursor();
         PostEvent(LUMAREX_EVENT_POINTER_IN_WINDOW, listener_);

@@ -32,6 +32,11 @@ public:
     // Hover timing, objects that came or went under a resting pointer, a
     // focus object that went away, the pointer entering or leaving the window.
     int Update() override;
+    // Work: messages waiting, the first update, a hover coming due, a scene
+    // that changed since the last update (objects may have come or gone
+    // under the pointer, the focus object may have gone), the pointer having
+    // entered or left the window.
+    std::optional<uint32_t> NextWork() override;
     int GetId() override { return LUMAREX_MODULE_INPUT; }
     const char* GetName() override { return "InputModule"; }
     // Frees delivered events and switches input on and off; answers 1.
@@ -95,6 +100,8 @@ private:
     // The last pointer position in scene coordinates, as objects' own hit
     // tests take it.
     void ScenePointer(int32_t& x, int32_t& y);
+    // Whether the system pointer is over the engine window now.
+    bool PointerInsideWindow();
 
     InputState state_;
     // The last pointer position as the window gave it. The state keeps it
@@ -118,6 +125,7 @@ private:
     uint32_t doubleClickMs_ = 500;
     bool updated_ = false;
     uint32_t lastUpdate_ = 0;
+    uint64_t sceneSeen_ = 0;  // the object module's change serial at the last update
     plat::CursorShape cursor_ = plat::CursorShape::kArrow;
     bool cursorShown_ = true;
     bool pointerInWindow_ = false;

@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 
+#include "engine/AppMainWindow.h"
 #include "engine/CoreMessage.h"
 #include "engine/FrameTimes.h"
 #include "engine/GameBase.h"
@@ -123,7 +124,21 @@ uint32_t CLumarexWnd::StartEngine(CGameBase* root, ResourceModule* resources) {
     }
     OpenTestChannel();
     timerId_ = g_nextTimerId.fetch_add(1);
-    return plat::SetTimer(window_, timerId_, 5, EngineTimerProc) != 0 ? timerId_ : 0;
+    if (plat::SetTimer(window_, timerId_, kEngineFrameMs, EngineTimerProc) == 0) {
+        return 0;
+    }
+    // Work that comes in while the timer is held brings it back to its next step.
+    core_.SetWakeHandler([this] { plat::HoldTimer(window_, timerId_, 0); });
+    return timerId_;
+}
+
+void CLumarexWnd::ScheduleFrames() {
+    if (timerId_ == 0 || destroyed_) {
+        return;
+    }
+    const int64_t wait = core_.MicrosToNextWork();
+    core_.SetAsleep(wait != 0);
+    plat::HoldTimer(window_, timerId_, wait < 0 ? plat::kTimerAsleep : wait);
 }
 
 void CLumarexWnd::OpenTestChannel() {
@@ -172,20 +187,37 @@ void CLumarexWnd::EngineTimerProc(plat::WindowHandle window, uint32_t, uint64_t,
     if (self == nullptr || self->destroyed_) {
         return;
     }
-    if (!self->testChannel_) {
-        self->RunFrame();
+    self->Timed([self] { self->RunFrame(); });
+    self->ScheduleFrames();
+}
+
+void CLumarexWnd::InputArrived() {
+    Timed([this] { core_.DeliverNow(); });
+    ScheduleFrames();
+}
+
+template <typename Work>
+void CLumarexWnd::Timed(Work work) {
+    if (!testChannel_) {
+        work();
         return;
     }
     const int64_t start = plat::PerfCounter();
-    self->RunFrame();
-    self->frameTimes_.Add((plat::PerfCounter() - start) * 1000000 / plat::PerfFrequency());
+    work();
+    frameTimes_.Add((plat::PerfCounter() - start) * 1000000 / plat::PerfFrequency());
 }
 
 InputModule* CLumarexWnd::Input() {
     return static_cast<InputModule*>(core_.FindModule(LUMAREX_MODULE_INPUT));
 }
 
-void CLumarexWnd::OnSize(uint32_t, int32_t width, int32_t height) {
+void CLumarexWnd::OnSize(uint32_t type, int32_t width, int32_t height) {
+    if (window_ == GetAppMainWnd()) {
+        // Nothing is drawn while minimised; what changed meanwhile is drawn
+        // once the window is back.
+        SetAppMainWndIconic(type == plat::kSizeMinimized);
+        ScheduleFrames();
+    }
     // Minimised (0) or unchanged: the engine keeps its size.
     if (width == 0 || height == 0 || (width == viewWidth_ && height == viewHeight_)) {
         return;
@@ -247,61 +279,71 @@ int64_t CLumarexWnd::WindowProc(uint32_t id, uint64_t wparam, int64_t lparam) {
     if (input == nullptr) {
         return DefaultProc(id, wparam, lparam);
     }
+    int64_t result = 0;
     switch (id) {
         case plat::kMsgSetCursor:
             input->UpdateCursor();
-            return 0;
+            break;
+        case plat::kMsgMouseLeave:
+            break;  // the input module's next tick sees the pointer outside
         case plat::kMsgKeyDown:
             input->OnKeyDown(flags, int32_t(lparam & 0xFFFF), uint32_t(lparam));
-            return 0;
+            break;
         case plat::kMsgKeyUp:
             input->OnKeyUp(flags, int32_t(lparam & 0xFFFF), uint32_t(lparam));
-            return 0;
+            break;
         case plat::kMsgChar:
             input->OnChar(flags, int32_t(lparam & 0xFFFF), uint32_t(lparam));
-            return 0;
+            break;
         case plat::kMsgLButtonDown:
             plat::Display().SetFocus(window_);
             plat::Display().SetCapture(window_);
             input->OnLButtonDown(x, y, flags);
-            return 0;
+            break;
         case plat::kMsgLButtonUp:
             plat::Display().ReleaseCapture();
             input->OnLButtonUp(x, y, flags);
-            return 0;
+            break;
         case plat::kMsgLButtonDblClk:
             input->OnLButtonDblClk(x, y, flags);
-            return 0;
+            break;
         case plat::kMsgRButtonDown:
             plat::Display().SetCapture(window_);
             input->OnRButtonDown(x, y, flags);
-            return 0;
+            break;
         case plat::kMsgRButtonUp:
             plat::Display().ReleaseCapture();
             input->OnRButtonUp(x, y, flags);
-            return 0;
+            break;
         case plat::kMsgMButtonDown:
             input->OnMButtonDown(x, y, flags);
-            return 0;
+            break;
         case plat::kMsgMButtonUp:
             input->OnMButtonUp(x, y, flags);
-            return 0;
+            break;
         case plat::kMsgMouseMove:
             input->OnMouseMove(x, y, flags);
-            return 0;
+            break;
         case plat::kMsgMouseWheel: {
             plat::DisplayRect client;
             plat::Display().GetClientRect(window_, client);
             input->OnMouseWheel(x - client.left, y - client.top, plat::WheelDelta(wparam),
                                 flags & 0xFFFF);
-            return 1;
+            result = 1;
+            break;
         }
         case plat::kMsgKillFocus:
             input->Reset();
-            return DefaultProc(id, wparam, lparam);
+            result = DefaultProc(id, wparam, lparam);
+            break;
         default:
             return DefaultProc(id, wparam, lparam);
     }
+    // The handlers may have run anything, the window's end included.
+    if (!destroyed_) {
+        InputArrived();
+    }
+    return result;
 }
 
 }  // namespace Lumarex

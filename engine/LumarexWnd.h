@@ -4,6 +4,13 @@
 // the paint module and every pointer and key message to the input module,
 // and passes size changes and copy-data records on. The framework's main
 // window derives from it and overrides how the window is made.
+//
+// Frames run only while there is work: after each frame, and after input,
+// the timer is held back to the step of its 5 ms beat at which a module
+// next has something to do (or until work comes in), so an idle table lets
+// the thread sleep, and every tick that does run comes at the time it would
+// have come with the timer never held. Input is delivered, and what it
+// changed drawn, as soon as it arrives.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +41,8 @@ inline constexpr uint32_t kMsgCopyData = 0x004A;
 
 // The first engine timer id; each started engine takes the next.
 inline constexpr uint32_t kFirstEngineTimerId = 19840323;
+// The engine timer's period: the beat frames keep.
+inline constexpr uint32_t kEngineFrameMs = 5;
 
 class CLumarexWnd {
 public:
@@ -53,6 +62,8 @@ public:
     virtual uint32_t StartEngine(CGameBase* root, ResourceModule* resources);
     virtual void ResizeEngine();
     virtual void RunFrame();
+    // Holds the engine timer back until the next frame with work.
+    void ScheduleFrames();
     virtual int32_t GetViewWidth() { return viewWidth_; }
     virtual int32_t GetViewHeight() { return viewHeight_; }
 
@@ -81,6 +92,11 @@ protected:
 
 private:
     InputModule* Input();
+    // After a message the input module took: its events delivered and drawn.
+    void InputArrived();
+    // Runs the frame's work, timed for the test channel while it is open.
+    template <typename Work>
+    void Timed(Work work);
     // Serves the object tree on this thread when the environment asks.
     void OpenTestChannel();
 

@@ -42,4 +42,13 @@ uint64_t CMavTimer::NowMs() {
     return lastValue_;
 }
 
+uint64_t CMavTimer::NowUs() {
+    const int64_t elapsed = source_.Counter() - startCounter_;
+    if (elapsed < 0) {
+        return 0;
+    }
+    return uint64_t((elapsed / frequency_) * 1000000 +
+                    (elapsed % frequency_) * 1000000 / frequency_);
+}
+
 }  // namespace Lumarex

@@ -26,6 +26,9 @@ public:
     // Milliseconds since construction. When the counter reads below the last
     // value returned, the tick count since construction answers instead.
     virtual uint64_t NowMs();
+    // Microseconds since construction, straight from the counter (the part
+    // below a millisecond tells a sleeping host how far into it the clock is).
+    uint64_t NowUs();
 
 private:
     ClockSource& source_;

@@ -95,6 +95,13 @@ int MusicModule::OnMessage(uint32_t, uintptr_t, uint32_t) {
     return 1;
 }
 
+std::optional<uint32_t> MusicModule::NextWork() {
+    if (HasMessages() || playList_ != nullptr) {
+        return NextTickTime();
+    }
+    return std::nullopt;
+}
+
 int MusicModule::Update() {
     // Nothing is handled, but the ring is kept from growing.
     DrainMessages();
@@ -296,6 +303,7 @@ void MusicModule::Append(uint32_t channel, int32_t loops, const GameEvent* finis
         tail = &(*tail)->next;
     }
     *tail = node;
+    NoteWork();  // its ticks look for the end
 }
 
 MusicModule::PlayNode* MusicModule::Finish(PlayNode* previous, PlayNode* node) {

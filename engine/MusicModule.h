@@ -47,6 +47,9 @@ public:
     // Stops and frees the library and every sound record.
     int Unload() override;
     int Update() override;
+    // Work: messages waiting, or a sound in the play list (each tick looks
+    // whether it has ended).
+    std::optional<uint32_t> NextWork() override;
     int GetId() override { return LUMAREX_MODULE_MUSIC; }
     const char* GetName() override { return "MusicModule"; }
     // Every message is ignored.

@@ -147,6 +147,18 @@ int ObjectModule::Update() {
     return 1;
 }
 
+std::optional<uint32_t> ObjectModule::NextWork() {
+    if (HasMessages() || (!dirty_.empty() && !IsAppMainWndIconic())) {
+        return NextTickTime();
+    }
+    return NextAnimationStep();
+}
+
+void ObjectModule::DeliverNow() {
+    DrainMessages();
+    Render();
+}
+
 int ObjectModule::OnMessage(uint32_t type, uintptr_t data, uint32_t param) {
     switch (type) {
         case LUMAREX_MSG_DELETE_OBJECT: {
@@ -486,6 +498,8 @@ void ObjectModule::AddDirtyRect(const RasterRect& rect) {
     if (!RectsMeet(rect, view_)) {
         return;
     }
+    ++changeSerial_;
+    NoteWork();
     if (dirty_.empty()) {
         dirty_.push_back(RectIntersection(rect, view_));
         return;

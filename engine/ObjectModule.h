@@ -64,6 +64,12 @@ public:
     int Unload() override;
     // Messages, then animation events, then the render batch.
     int Update() override;
+    // Work: messages waiting, dirty rectangles while the main window is not
+    // minimised, or an animation event to start, step or finish.
+    std::optional<uint32_t> NextWork() override;
+    // Input between ticks: the waiting messages are handled (the input
+    // events delivered) and what they changed is drawn at once.
+    void DeliverNow() override;
     int GetId() override { return LUMAREX_MODULE_OBJECT; }
     const char* GetName() override { return "ObjectModule"; }
     // Never answers LUMAREX_RETURN_OK, so a SendMessage here reports false.
@@ -118,6 +124,10 @@ public:
     uint32_t CountActiveEvents() const;
     TextPainter& GetTextPainter() { return painter_; }
     const std::vector<RasterRect>& DirtyRects() const { return dirty_; }
+    // Counts the changes of what the scene shows (every dirty rectangle), so
+    // the input module can tell whether objects may have moved under the
+    // pointer since it last looked.
+    uint64_t ChangeSerial() const { return changeSerial_; }
     size_t RenderListSize() const { return renderList_.size(); }
     // The destructor of an object that was deleted without DeleteObject
     // takes it out of the books.
@@ -168,6 +178,8 @@ private:
     // Animation events and groups.
     void AddEvent(AnimationEvent* event);
     void RunEvents();
+    // When the first animation event that can run is due; none: nothing.
+    std::optional<uint32_t> NextAnimationStep() const;
     void FinishEvent(AnimationEvent* event, bool stopped);
     void CountOff(EventGroup* group);
     void GroupFinished(EventGroup* group);
@@ -197,6 +209,7 @@ private:
     int32_t viewY_ = 0;
     RasterRect view_;
     std::vector<RasterRect> dirty_;
+    uint64_t changeSerial_ = 0;
     std::unordered_map<uint64_t, std::vector<Node*>> grid_;
     std::vector<Node*> wide_;  // nodes that reach too many cells to file
     std::vector<Node*> candidates_;

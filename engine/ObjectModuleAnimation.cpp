@@ -135,6 +135,30 @@ void ObjectModule::AddEvent(AnimationEvent* event) {
     lastEvent_ = event;
 }
 
+std::optional<uint32_t> ObjectModule::NextAnimationStep() const {
+    // Times are compared as differences from the last tick, so the clock may
+    // wrap past 2^32.
+    const uint32_t base = GetLastTickTime();
+    std::optional<int32_t> soonest;
+    for (const AnimationEvent* event = firstEvent_; event != nullptr; event = event->next) {
+        if (event->waiting) {
+            continue;  // its group starts it once the group before has finished
+        }
+        if (event->stopped != 0 || event->start == 0) {
+            return NextTickTime();
+        }
+        // RunEvents steps it at the first tick with now - last run >= interval.
+        const int32_t due = int32_t(event->lastRun + event->interval - base);
+        if (!soonest || due < *soonest) {
+            soonest = due;
+        }
+    }
+    if (!soonest) {
+        return std::nullopt;
+    }
+    return base + uint32_t(*soonest);
+}
+
 void ObjectModule::RunEvents() {
     const uint32_t now = GetLastTickTime();
     AnimationEvent* previous = nullptr;

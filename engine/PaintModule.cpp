@@ -69,6 +69,13 @@ int PaintModule::Unload() {
     return 1;
 }
 
+std::optional<uint32_t> PaintModule::NextWork() {
+    if (HasMessages()) {
+        return NextTickTime();
+    }
+    return std::nullopt;
+}
+
 int PaintModule::Update() {
     DrainMessages();
     frameRate_.Count(GetLastTickTime());

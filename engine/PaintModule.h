@@ -50,6 +50,9 @@ public:
     int Unload() override;
     // Drains the messages and counts the frame rate.
     int Update() override;
+    // Work: messages waiting (frames are drawn when the object module sends
+    // them, outside the tick).
+    std::optional<uint32_t> NextWork() override;
     int GetId() override { return LUMAREX_MODULE_PAINT; }
     const char* GetName() override { return "PaintModule"; }
     // Every answer is 0, so a SendMessage here reports false.

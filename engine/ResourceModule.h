@@ -51,6 +51,8 @@ public:
     ResourceModule() = default;
 
     int Update() override { return 1; }
+    // Its tick has nothing to do: loading happens when asked.
+    std::optional<uint32_t> NextWork() override { return std::nullopt; }
     // Closes every file handle; entries stay, but can no longer read.
     int Unload() override;
     int GetId() override { return LUMAREX_MODULE_RESOURCE; }

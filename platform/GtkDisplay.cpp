@@ -97,8 +97,6 @@ struct NativeWindow {
     std::unique_ptr<WindowInput> input;
     int32_t postedWidth = -1;  // the size the owner was last told
     int32_t postedHeight = -1;
-    bool minimized = false;
-    bool maximized = false;
     bool inFilter = false;  // inside the input method's key filter
     std::string committed;  // text it committed there
 
@@ -112,6 +110,8 @@ struct NativeWindow {
     std::vector<uint32_t> shown;
     cairo_surface_t* surface = nullptr;  // over `shown`
     DisplayRect client;                  // screen coordinates
+    bool minimized = false;              // written on the display thread
+    bool maximized = false;
     cairo_region_t* damage = nullptr;
     bool drawQueued = false;
     uint64_t presented = 0;  // serial of the last present
@@ -168,6 +168,10 @@ struct GtkDisplay::Impl {
     bool seatGrabbed = false;
     int cursorCount = 0;
     DisplayRect workArea;
+    // Where the display thread last saw the pointer (screen coordinates):
+    // every pointer event of a window, its crossings included, says, so
+    // other threads read it without a round trip.
+    DisplayPoint pointer;
 
     // The open message, display thread only.
     GtkWidget* message = nullptr;
@@ -366,6 +370,11 @@ struct GtkDisplay::Impl {
         }
     }
 
+    void NotePointer(double rootX, double rootY) {
+        std::lock_guard<std::mutex> guard(lock);
+        pointer = {int32_t(rootX), int32_t(rootY)};
+    }
+
     // ---- signal handlers ----
 
     static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
@@ -402,8 +411,11 @@ struct GtkDisplay::Impl {
 
     static gboolean OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data) {
         auto* w = static_cast<NativeWindow*>(data);
-        w->minimized = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
-        w->maximized = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+        {
+            std::lock_guard<std::mutex> guard(w->owner->lock);
+            w->minimized = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+            w->maximized = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+        }
         if (event->changed_mask & GDK_WINDOW_STATE_ICONIFIED) {
             w->postedWidth = w->postedHeight = -1;
         }
@@ -468,6 +480,7 @@ struct GtkDisplay::Impl {
 
     static gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer data) {
         auto* w = static_cast<NativeWindow*>(data);
+        w->owner->NotePointer(event->x_root, event->y_root);
         std::shared_ptr<NativeWindow> hold;
         NativeWindow* target = w->owner->PointerTarget(*w, hold);
         const DisplayPoint p = ClientPoint(*target, event->x_root, event->y_root);
@@ -483,6 +496,7 @@ struct GtkDisplay::Impl {
             return TRUE;
         }
         auto* w = static_cast<NativeWindow*>(data);
+        w->owner->NotePointer(event->x_root, event->y_root);
         // The keyboard comes back from a child view that had it.
         gtk_widget_grab_focus(w->area);
         std::shared_ptr<NativeWindow> hold;
@@ -498,6 +512,7 @@ struct GtkDisplay::Impl {
             return TRUE;
         }
         auto* w = static_cast<NativeWindow*>(data);
+        w->owner->NotePointer(event->x_root, event->y_root);
         std::shared_ptr<NativeWindow> hold;
         NativeWindow* target = w->owner->PointerTarget(*w, hold);
         const DisplayPoint p = ClientPoint(*target, event->x_root, event->y_root);
@@ -522,9 +537,19 @@ struct GtkDisplay::Impl {
         return TRUE;
     }
 
-    static gboolean OnEnter(GtkWidget*, GdkEventCrossing*, gpointer data) {
+    static gboolean OnEnter(GtkWidget*, GdkEventCrossing* event, gpointer data) {
         auto* w = static_cast<NativeWindow*>(data);
+        w->owner->NotePointer(event->x_root, event->y_root);
         w->input->PointerEntered();
+        return FALSE;
+    }
+
+    static gboolean OnLeave(GtkWidget*, GdkEventCrossing* event, gpointer data) {
+        auto* w = static_cast<NativeWindow*>(data);
+        w->owner->NotePointer(event->x_root, event->y_root);
+        if (event->detail != GDK_NOTIFY_INFERIOR) {
+            w->input->PointerLeft();
+        }
         return FALSE;
     }
 
@@ -624,7 +649,7 @@ struct GtkDisplay::Impl {
         gtk_widget_set_can_focus(w.area, TRUE);
         gtk_widget_add_events(w.area, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK |
                                           GDK_BUTTON_RELEASE_MASK | GDK_SCROLL_MASK |
-                                          GDK_ENTER_NOTIFY_MASK);
+                                          GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK);
         w.layer = gtk_overlay_new();
         gtk_container_add(GTK_CONTAINER(w.layer), w.area);
         gtk_container_add(GTK_CONTAINER(w.window), w.layer);
@@ -641,6 +666,7 @@ struct GtkDisplay::Impl {
         g_signal_connect(w.area, "button-release-event", G_CALLBACK(OnButtonRelease), &w);
         g_signal_connect(w.area, "scroll-event", G_CALLBACK(OnScroll), &w);
         g_signal_connect(w.area, "enter-notify-event", G_CALLBACK(OnEnter), &w);
+        g_signal_connect(w.area, "leave-notify-event", G_CALLBACK(OnLeave), &w);
         g_signal_connect(w.window, "configure-event", G_CALLBACK(OnConfigure), &w);
         g_signal_connect(w.window, "window-state-event", G_CALLBACK(OnWindowState), &w);
         g_signal_connect(w.window, "map-event", G_CALLBACK(OnMap), &w);
@@ -673,6 +699,10 @@ struct GtkDisplay::Impl {
 };
 
 std::unique_ptr<GtkDisplay> GtkDisplay::Open() {
+    // Every window is drawn from memory images, never through GL, so the
+    // toolkit need not load a GL driver (tens of megabytes). A setting the
+    // user made stays.
+    g_setenv("GDK_GL", "disable", FALSE);
     auto impl = std::make_unique<Impl>();
     Impl* raw = impl.get();
     std::mutex startLock;
@@ -701,6 +731,14 @@ std::unique_ptr<GtkDisplay> GtkDisplay::Open() {
                 gdk_monitor_get_workarea(monitor, &area);
             }
             raw->workArea = {area.x, area.y, area.x + area.width, area.y + area.height};
+            // Where the pointer starts; events keep it up to date from here.
+            if (GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display))) {
+                int x = 0;
+                int y = 0;
+                gdk_device_get_position(pointer, nullptr, &x, &y);
+                std::lock_guard<std::mutex> guard(raw->lock);
+                raw->pointer = {x, y};
+            }
         }
         {
             std::lock_guard<std::mutex> guard(startLock);
@@ -964,15 +1002,8 @@ WindowHandle GtkDisplay::GetCapture() const {
 }
 
 DisplayPoint GtkDisplay::GetPointerPosition() const {
-    DisplayPoint point;
-    impl_->Run([&] {
-        GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
-        GdkDevice* pointer = gdk_seat_get_pointer(seat);
-        if (pointer != nullptr) {
-            gdk_device_get_position(pointer, nullptr, &point.x, &point.y);
-        }
-    });
-    return point;
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    return impl_->pointer;
 }
 
 void GtkDisplay::SetWindowCursor(WindowHandle window, CursorShape shape) {
@@ -1048,15 +1079,13 @@ void GtkDisplay::SetWindowState(WindowHandle window, WindowState state) {
 
 WindowState GtkDisplay::GetWindowState(WindowHandle window) const {
     auto w = impl_->Find(window);
-    WindowState state = WindowState::kNormal;
-    if (w) {
-        impl_->Run([&] {
-            state = w->minimized   ? WindowState::kMinimized
-                    : w->maximized ? WindowState::kMaximized
-                                   : WindowState::kNormal;
-        });
+    if (!w) {
+        return WindowState::kNormal;
     }
-    return state;
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    return w->minimized   ? WindowState::kMinimized
+           : w->maximized ? WindowState::kMaximized
+                          : WindowState::kNormal;
 }
 
 void GtkDisplay::BringToFront(WindowHandle window) {

@@ -343,8 +343,13 @@ void HeadlessDisplay::MovePointer(WindowHandle window, int32_t x, int32_t y, uin
     pointer_ = {from->spec.client.left + x, from->spec.client.top + y};
     Window* target = PointerTarget(pointer_);
     const WindowHandle under = target ? target->input->Window() : 0;
-    if (target != nullptr && under != pointerWindow_) {
-        target->input->PointerEntered();
+    if (under != pointerWindow_) {
+        if (Window* left = Find(pointerWindow_)) {
+            left->input->PointerLeft();
+        }
+        if (target != nullptr) {
+            target->input->PointerEntered();
+        }
     }
     pointerWindow_ = under;
     if (target != nullptr) {

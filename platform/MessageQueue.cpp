@@ -43,6 +43,7 @@ struct Timer {
     uint32_t periodMs;
     TimerProc proc;
     TimePoint due;
+    bool asleep = false;  // held until the next HoldTimer or SetTimer
 };
 
 struct Descriptor {
@@ -246,11 +247,12 @@ bool TakeReady(Queue& queue, Message& out, bool remove, TimePoint& nextDue) {
         }
         return true;
     }
-    if (queue.timers.empty()) {
+    auto first = std::min_element(
+        queue.timers.begin(), queue.timers.end(),
+        [](const Timer& a, const Timer& b) { return !a.asleep && (b.asleep || a.due < b.due); });
+    if (first == queue.timers.end() || first->asleep) {
         return false;
     }
-    auto first = std::min_element(queue.timers.begin(), queue.timers.end(),
-                                  [](const Timer& a, const Timer& b) { return a.due < b.due; });
     const TimePoint now = SteadyClock::now();
     if (first->due > now) {
         nextDue = std::min(nextDue, first->due);
@@ -600,6 +602,44 @@ bool KillTimer(WindowHandle window, uint64_t timerId) {
     std::lock_guard<std::mutex> lock(registry.mutex);
     auto found = registry.windows.find(window);
     return found != registry.windows.end() && remove(*found->second.queue);
+}
+
+bool HoldTimer(WindowHandle window, uint64_t timerId, int64_t delayUs) {
+    auto hold = [&](Queue& queue) {
+        std::lock_guard<std::mutex> lock(queue.mutex);
+        Timer* timer = FindTimer(queue, window, timerId);
+        if (timer == nullptr) {
+            return false;
+        }
+        timer->asleep = delayUs < 0;
+        if (!timer->asleep) {
+            // The smallest whole number of periods that brings the due time
+            // to the target, negative when the target comes first.
+            const auto period = std::chrono::duration_cast<SteadyClock::duration>(
+                std::chrono::milliseconds(timer->periodMs));
+            const auto gap = SteadyClock::now() + std::chrono::microseconds(delayUs) - timer->due;
+            auto steps = gap / period;
+            if (steps * period < gap) {
+                ++steps;
+            }
+            timer->due += steps * period;
+        }
+        return true;
+    };
+    Queue& own = ownQueue.Get();  // before the registry lock: it may register the queue
+    if (window == 0) {
+        return hold(own);
+    }
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    auto found = registry.windows.find(window);
+    if (found == registry.windows.end() || !hold(*found->second.queue)) {
+        return false;
+    }
+    if (found->second.queue.get() != &own) {
+        found->second.queue->wake.Set();  // its thread may sleep on the old due time
+    }
+    return true;
 }
 
 bool RegisterDescriptor(int descriptor, uint32_t interest, DescriptorHandler handler) {

@@ -110,6 +110,14 @@ uint64_t SetTimer(WindowHandle window, uint64_t timerId, uint32_t periodMs,
 // of the calling thread.
 bool KillTimer(WindowHandle window, uint64_t timerId);
 
+// Holds a timer's messages back without losing its beat, for a thread that
+// has nothing to do until some time: the next falls due at the first of its
+// due times (the current one moved by whole periods, earlier or later) that
+// is at least `delayUs` microseconds from now. kTimerAsleep holds it until
+// the next HoldTimer or SetTimer. False when there is no such timer.
+inline constexpr int64_t kTimerAsleep = -1;
+bool HoldTimer(WindowHandle window, uint64_t timerId, int64_t delayUs);
+
 // Called on the registering thread, from inside its waits, when the
 // descriptor is ready: `ready` holds kReadable, kWritable, kHangup and
 // kSocketFailed bits. Readiness is level-triggered: the handler reads (or

@@ -103,6 +103,10 @@ void WindowInput::PointerEntered() {
     Post(kMsgSetCursor, window_, 0);
 }
 
+void WindowInput::PointerLeft() {
+    Post(kMsgMouseLeave, 0, 0);
+}
+
 void WindowInput::KeyPressed(uint32_t key, uint32_t scanCode) {
     bool& down = keysDown_[key & 0xFF];
     Post(kMsgKeyDown, key, KeyLParam(1, scanCode, down, false));

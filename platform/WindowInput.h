@@ -31,6 +31,7 @@ public:
     // Screen coordinates, as the wheel message carries them.
     void WheelTurned(int32_t screenX, int32_t screenY, int32_t delta, uint32_t modifiers);
     void PointerEntered();
+    void PointerLeft();
     // A key by its code; a press while the key is down is a repeat.
     void KeyPressed(uint32_t key, uint32_t scanCode);
     void KeyReleased(uint32_t key, uint32_t scanCode);

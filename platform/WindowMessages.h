@@ -29,6 +29,7 @@ inline constexpr uint32_t kMsgMButtonDblClk = 0x0209;
 // wparam kMouse* flags | delta << 16 (120 a notch, positive away from the
 // user); lparam the pointer in screen coordinates.
 inline constexpr uint32_t kMsgMouseWheel = 0x020A;
+inline constexpr uint32_t kMsgMouseLeave = 0x02A3;  // the pointer left the window
 
 // kMsgSize kinds.
 inline constexpr uint64_t kSizeRestored = 0;

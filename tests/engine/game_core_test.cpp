@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <regex>
 #include <stdexcept>
 #include <string>
@@ -71,6 +72,13 @@ public:
         return answer;
     }
     uint32_t GetQueueLimit() override { return queueLimit; }
+    std::optional<uint32_t> NextWork() override {
+        return work ? work(*this) : BaseModule::NextWork();
+    }
+    void DeliverNow() override {
+        journal_.Add("deliver " + std::to_string(id_));
+        DrainMessages();
+    }
 
     void SetNoLoad() { flags_ |= kModuleNoLoad; }
 
@@ -79,6 +87,7 @@ public:
     uint32_t queueLimit = 8192;
     std::function<void(TestModule&)> onUpdate;
     std::function<void(TestModule&)> onLoad;
+    std::function<std::optional<uint32_t>(TestModule&)> work;
 
 private:
     uint32_t id_;
@@ -464,6 +473,73 @@ TEST_F(GameCoreTest, CoreMessagesPostedDuringTheWalkAreHandledInTheSameFrame) {
     Take();
     RunAt(1011);
     EXPECT_EQ(Take(), Lines{"tick 1004 at 1011"});
+}
+
+// A host that sleeps between frames asks the core how long it may.
+TEST_F(GameCoreTest, TheNextWorkIsTheSoonestModuleWorkItsIntervalAllows) {
+    TestModule* objects = Add(LUMAREX_MODULE_OBJECT);
+    TestModule* music = Add(LUMAREX_MODULE_MUSIC);
+    music->SetTickInterval(100);
+    Add(LUMAREX_MODULE_INPUT, false)->work = [](TestModule&) { return 0u; };  // not ticking
+    RunAt(1000);
+    Take();
+    clock_.counter = 1003;
+    // A module that says nothing is ticked on its interval, as always.
+    EXPECT_EQ(core_->MicrosToNextWork(), 8000);
+    objects->work = [](TestModule&) { return std::nullopt; };
+    EXPECT_EQ(core_->MicrosToNextWork(), 98000);
+    music->work = [](TestModule&) { return 1500u; };
+    EXPECT_EQ(core_->MicrosToNextWork(), 497000);
+    // Work that is due already waits for the interval.
+    music->work = [](TestModule&) { return 900u; };
+    EXPECT_EQ(core_->MicrosToNextWork(), 98000);
+    music->work = [](TestModule&) { return std::nullopt; };
+    EXPECT_EQ(core_->MicrosToNextWork(), -1) << "nothing to do: sleep until woken";
+    core_->PostMessage(LUMAREX_MODULE_CORE, LUMAREX_MSG_ENABLE_TICK, 0, 0);
+    EXPECT_EQ(core_->MicrosToNextWork(), 0) << "a message for the core is handled at once";
+    RunAt(1005);
+    EXPECT_EQ(core_->MicrosToNextWork(), -1);
+    // Across the clock's wrap the waits stay differences.
+    objects->work = [](TestModule& m) { return m.GetLastTickTime() + 40; };
+    RunAt((int64_t(1) << 32) - 5);
+    clock_.counter = (int64_t(1) << 32) + 2;
+    EXPECT_EQ(core_->MicrosToNextWork(), 33000);
+}
+
+TEST_F(GameCoreTest, WorkFromOutsideAFrameWakesASleepingHostOnce) {
+    int wakes = 0;
+    core_->SetWakeHandler([&wakes] { ++wakes; });
+    TestModule* objects = Add(LUMAREX_MODULE_OBJECT);
+    core_->PostMessage(LUMAREX_MODULE_OBJECT, 7, 0, 0);
+    EXPECT_EQ(wakes, 0) << "awake: nothing to wake";
+    core_->SetAsleep(true);
+    objects->NoteWork();
+    core_->PostMessage(LUMAREX_MODULE_OBJECT, 8, 0, 0);
+    EXPECT_EQ(wakes, 1);
+    EXPECT_FALSE(core_->IsAsleep());
+    // Inside a frame the host looks again when the frame ends.
+    core_->SetAsleep(true);
+    objects->onUpdate = [](TestModule& m) { m.PostMessage(LUMAREX_MODULE_OBJECT, 9, 0, 0); };
+    RunAt(1000);
+    EXPECT_EQ(wakes, 1);
+    objects->onUpdate = nullptr;
+    RunAt(1020);
+}
+
+TEST_F(GameCoreTest, DeliverNowHandsOutTheMessagesWithoutTicking) {
+    Add(LUMAREX_MODULE_OBJECT);
+    Add(LUMAREX_MODULE_INPUT);
+    RunAt(1000);
+    Take();
+    core_->PostMessage(LUMAREX_MODULE_OBJECT, 5, 6, 7);
+    core_->PostMessage(LUMAREX_MODULE_INPUT, 8, 9, 10);
+    clock_.counter = 1002;
+    core_->DeliverNow();
+    EXPECT_EQ(Take(), (Lines{"deliver 1002", "msg 1002 5 6 7", "deliver 1005", "msg 1005 8 9 10"}));
+    EXPECT_EQ(core_->QueuedMessages(), 0u);
+    RunAt(1011);
+    EXPECT_EQ(Take(), (Lines{"tick 1002 at 1011", "tick 1005 at 1011"}))
+        << "the ticks keep their times";
 }
 
 TEST(MavTimer, FallsBackToTheTickCountWhenTheCounterRunsBackwards) {

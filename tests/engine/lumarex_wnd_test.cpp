@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/AnimationEvent.h"
+#include "engine/CoreMessage.h"
 #include "engine/GameBase.h"
 #include "engine/InputModule.h"
 #include "engine/ObjectModule.h"
+#include "engine/PObject.h"
 #include "engine/PaintModule.h"
 #include "platform/Clock.h"
 #include "platform/HeadlessDisplay.h"
@@ -45,6 +50,43 @@ private:
     Counts& counts_;
 };
 
+// An animation that notes the engine time of each step and ends after
+// `left` steps (never when `left` starts at 0).
+struct StepLog {
+    std::vector<uint32_t>* times;
+    int32_t left;
+};
+
+int LogStep(PObject*, void* params, GameCore* core, uint32_t) {
+    auto& log = *static_cast<StepLog*>(params);
+    log.times->push_back(core->FindModule(LUMAREX_MODULE_OBJECT)->GetLastTickTime());
+    return --log.left == 0 ? 1 : 0;
+}
+
+void AddSteps(CLumarexWnd& wnd, uint32_t interval, int32_t steps, std::vector<uint32_t>* times) {
+    auto* objects = static_cast<ObjectModule*>(wnd.Core().FindModule(LUMAREX_MODULE_OBJECT));
+    ASSERT_NE(objects, nullptr);
+    AnimationEvent* e = objects->NewAnimationEvent();
+    e->interval = interval;
+    e->step = LogStep;
+    AnimationParams<StepLog>(*e) = StepLog{times, steps};
+    wnd.Core().PostMessage(LUMAREX_MODULE_OBJECT, LUMAREX_MSG_ADD_ANIMATION, MessageData(e), 0);
+}
+
+// Counts the presses it hears and moves on each, so each needs drawing.
+class PressTarget : public PObject {
+public:
+    int OnEvent(GameEvent* event) override {
+        if (event->code == LUMAREX_EVENT_LBUTTON_DOWN) {
+            ++presses;
+            MoveTo(GetX() + 1, GetY());
+            Update();
+        }
+        return 1;
+    }
+    int presses = 0;
+};
+
 struct LumarexWndTest : ::testing::Test {
     void SetUp() override { plat::SetProgramFolder(dir.path()); }
     void TearDown() override { plat::SetProgramFolder(""); }
@@ -78,13 +120,66 @@ TEST_F(LumarexWndTest, StartsTheEngineWithTheRootAndTicks) {
     EXPECT_EQ(paint->GetWidth(), 320);
     EXPECT_NE(wnd.Core().FindModule(LUMAREX_MODULE_INPUT), nullptr);
     EXPECT_TRUE(root->IsAttached());
-    Pump(60);
-    EXPECT_GE(counts.frames, 5);
+    // With work to do the timer runs frames: an animation that never ends
+    // steps at every tick of the object module (every third step of 5 ms).
+    std::vector<uint32_t> steps;
+    AddSteps(wnd, 0, 0, &steps);
+    Pump(100);
+    EXPECT_GE(steps.size(), 4u);
+    EXPECT_GE(counts.frames, 4);
 
     // A second engine takes the next timer id.
     CountingWnd second(counts);
     ASSERT_TRUE(Open(second));
     EXPECT_EQ(second.StartEngine(new Root(counts), nullptr), kFirstEngineTimerId + 1);
+}
+
+TEST_F(LumarexWndTest, AnIdleEngineSleepsAndWakesOnTimeForItsWork) {
+    CountingWnd wnd(counts);
+    ASSERT_TRUE(Open(wnd));
+    wnd.StartEngine(new Root(counts), nullptr);
+    Pump(800);  // the start's work: the first draw, the input module's first looks
+    int frames = counts.frames;
+    Pump(300);
+    EXPECT_LE(counts.frames - frames, 1) << "nothing to do: no frames";
+
+    // Three steps 100 ms apart: a frame for each, each on time.
+    std::vector<uint32_t> steps;
+    AddSteps(wnd, 100, 3, &steps);
+    frames = counts.frames;
+    Pump(500);
+    ASSERT_EQ(steps.size(), 3u);
+    for (size_t i = 1; i < steps.size(); ++i) {
+        const uint32_t gap = steps[i] - steps[i - 1];
+        EXPECT_GE(gap, 100u) << i;
+        EXPECT_LT(gap, 160u) << i << ": a step of the beat late at most, and the machine's delay";
+    }
+    EXPECT_LE(counts.frames - frames, 12);
+}
+
+TEST_F(LumarexWndTest, APressIsDeliveredAndDrawnWithoutWaitingForAFrame) {
+    CountingWnd wnd(counts);
+    ASSERT_TRUE(Open(wnd));
+    wnd.StartEngine(new Root(counts), nullptr);
+    auto* objects = static_cast<ObjectModule*>(wnd.Core().FindModule(LUMAREX_MODULE_OBJECT));
+    auto* target = new PressTarget;
+    objects->AddObject(target, nullptr);
+    target->SetSize(40, 40);
+    target->MoveTo(50, 50);
+    target->Show();
+    target->EnableInput(true);
+    target->ListenToSelf(LUMAREX_EVENT_LBUTTON_DOWN);
+    target->Update();
+    plat::SendMessage(wnd.GetSafeHwnd(), plat::kMsgMouseMove, 0, plat::PointLParam(50, 50));
+    Pump(300);
+    ASSERT_TRUE(objects->DirtyRects().empty());
+    const int frames = counts.frames;
+    plat::SendMessage(wnd.GetSafeHwnd(), plat::kMsgLButtonDown, plat::kMouseLeft,
+                      plat::PointLParam(50, 50));
+    EXPECT_EQ(target->presses, 1);
+    EXPECT_TRUE(objects->DirtyRects().empty()) << "drawn already";
+    EXPECT_EQ(counts.frames, frames) << "no frame was needed";
+    plat::SendMessage(wnd.GetSafeHwnd(), plat::kMsgLButtonUp, 0, plat::PointLParam(50, 50));
 }
 
 TEST_F(LumarexWndTest, SizesOfZeroAndOfTheSameSizeChangeNothing) {

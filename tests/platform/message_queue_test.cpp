@@ -225,6 +225,45 @@ TEST(MessageTimer, FiresAtItsPeriodAndStopsWhenKilled) {
     EXPECT_TRUE(DestroyWindow(window));
 }
 
+// A thread with nothing to do holds its timer back; the beat stays, so the
+// message that comes is one the timer would have given anyway.
+TEST(MessageTimer, AHeldTimerKeepsItsBeatSleepsAndWakesFromAnotherThread) {
+    constexpr int kPeriod = 10;
+    WindowHandle window =
+        CreateMessageWindow([](WindowHandle, uint32_t, uint64_t, int64_t) { return 0; });
+    const auto start = SteadyClock::now();
+    ASSERT_NE(SetTimer(window, 5, kPeriod), 0u);
+    EXPECT_FALSE(HoldTimer(window, 6, 0));  // no such timer
+    // 35 ms from now is no step of the beat: the one at 40 ms comes.
+    ASSERT_TRUE(HoldTimer(window, 5, 35 * 1000));
+    Message message;
+    ASSERT_TRUE(WaitFor(kMsgTimer, message));
+    EXPECT_GE(SteadyClock::now() - start, Ms(4 * kPeriod));
+
+    // Asleep: nothing comes until it is held again.
+    ASSERT_TRUE(HoldTimer(window, 5, kTimerAsleep));
+    EXPECT_EQ(GetMessage(message, 6 * kPeriod), GetResult::kTimeout);
+
+    // Released from another thread while this one sleeps in its wait.
+    const auto released = SteadyClock::now();
+    Thread waker([window] {
+        SleepMs(30);
+        EXPECT_TRUE(HoldTimer(window, 5, 0));
+    });
+    ASSERT_EQ(GetMessage(message, 5000), GetResult::kMessage);
+    EXPECT_EQ(message.id, kMsgTimer);
+    const auto waited = SteadyClock::now() - released;
+    EXPECT_GE(waited, Ms(30));
+    EXPECT_LT(waited, Ms(2000));
+    waker.Join(kInfinite);
+
+    // Setting it again ends the hold.
+    ASSERT_TRUE(HoldTimer(window, 5, kTimerAsleep));
+    ASSERT_NE(SetTimer(window, 5, kPeriod), 0u);
+    EXPECT_TRUE(WaitFor(kMsgTimer, message));
+    EXPECT_TRUE(DestroyWindow(window));
+}
+
 TEST(MessageTimer, PostedMessagesComeFirstAndSettingAgainRestarts) {
     // Periods long enough that no second message can fall due between two
     // looks of the test.

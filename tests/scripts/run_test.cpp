@@ -110,11 +110,12 @@ TEST_F(RunTest, TheClientAnswersItsObjectTreeOnTheTestChannel) {
     const auto pixel = user.Grab(x + largest->x, y + largest->y, 1, 1);
     ASSERT_EQ(pixel.size(), 1u);
     EXPECT_NE(pixel[0], 0u);
-    // The frame times since the channel opened: the engine's 5 ms frames.
+    // The frame times since the channel opened: the frames that drew the
+    // table (an engine with nothing to do runs none).
     unsigned long frames = 0;
     EXPECT_EQ(
         std::sscanf(runtest::AskTestChannel(inspect, "frames").c_str(), "frames %lu", &frames), 1);
-    EXPECT_GT(frames, 10u);
+    EXPECT_GE(frames, 1u);
     user.RequestClose(window);
     EXPECT_EQ(WaitLauncher(60000), 0);
     EXPECT_FALSE(std::filesystem::exists(inspect));
