@@ -98,6 +98,7 @@ struct NativeWindow {
     int32_t postedWidth = -1;  // the size the owner was last told
     int32_t postedHeight = -1;
     bool inFilter = false;  // inside the input method's key filter
+    bool keyboard = false;  // the toplevel has the keyboard (display thread)
     std::string committed;  // text it committed there
 
     // Under the display's lock.
@@ -461,20 +462,42 @@ struct GtkDisplay::Impl {
             std::lock_guard<std::mutex> guard(w->owner->lock);
             w->flashing = false;
         }
+        w->keyboard = true;
         w->owner->ChangeFocus(w->handle);
         return FALSE;
     }
 
+    // When the window takes the keyboard from the pointer's focus (a press
+    // into it, SetFocus), the server reports the pointer's focus gone and the
+    // window's come in one go. The owner hears of a loss only when the
+    // keyboard has not come back by the time the events read with it are
+    // handled: a spurious loss would reset its input between a press and the
+    // keys typed after it.
     static gboolean OnFocusOut(GtkWidget*, GdkEventFocus*, gpointer data) {
         auto* w = static_cast<NativeWindow*>(data);
-        WindowHandle focus;
-        {
-            std::lock_guard<std::mutex> guard(w->owner->lock);
-            focus = w->owner->focus;
-        }
-        if (focus == w->handle) {
-            w->owner->ChangeFocus(0);
-        }
+        w->keyboard = false;
+        struct Loss {
+            Impl* impl;
+            WindowHandle window;
+        };
+        g_idle_add_full(
+            G_PRIORITY_DEFAULT_IDLE,
+            [](gpointer data) -> gboolean {
+                const auto* loss = static_cast<Loss*>(data);
+                const auto window = loss->impl->Find(loss->window);
+                if (window && !window->keyboard) {
+                    WindowHandle focus;
+                    {
+                        std::lock_guard<std::mutex> guard(loss->impl->lock);
+                        focus = loss->impl->focus;
+                    }
+                    if (focus == loss->window) {
+                        loss->impl->ChangeFocus(0);
+                    }
+                }
+                return G_SOURCE_REMOVE;
+            },
+            new Loss{w->owner, w->handle}, [](gpointer data) { delete static_cast<Loss*>(data); });
         return FALSE;
     }
 

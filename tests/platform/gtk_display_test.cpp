@@ -204,6 +204,35 @@ TEST_F(GtkDisplayTest, KeysGiveKeyCodesAndTextGivesGbkCharacters) {
     EXPECT_EQ(chars[1].wparam, 0xD0u);
 }
 
+TEST_F(GtkDisplayTest, TakingTheKeyboardFromThePointersFocusLosesItNever) {
+    Open("keyboard");
+    const DisplayRect c = Client();
+    // Without a window manager the keyboard follows the pointer at first.
+    XSetInputFocus(user_.Raw(), PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(user_.Raw(), False);
+    user_.MoveTo(c.left + 5, c.top + 5);
+    ASSERT_TRUE(WaitFor(kMsgSetFocus));
+    ASSERT_EQ(gtk_->GetFocus(), window_);
+    // The window takes the keyboard for itself, as a press into it does: the
+    // server says the pointer's focus went and the window's came at once.
+    seen_.clear();
+    gtk_->SetFocus(window_);
+    const uint32_t start = TickCount();
+    while (TickCount() - start < 300) {
+        Message m;
+        if (GetMessage(m, 20) == GetResult::kMessage) {
+            DispatchMessage(m);
+        }
+    }
+    EXPECT_EQ(Count(kMsgKillFocus), 0u);
+    EXPECT_EQ(gtk_->GetFocus(), window_);
+    // A real loss is still told.
+    XSetInputFocus(user_.Raw(), None, RevertToNone, CurrentTime);
+    XSync(user_.Raw(), False);
+    ASSERT_TRUE(WaitFor(kMsgKillFocus));
+    EXPECT_EQ(gtk_->GetFocus(), 0u);
+}
+
 TEST_F(GtkDisplayTest, CloseBoxAsksTheOwner) {
     Open("closing");
     const Window x = user_.FindWindow("closing");
