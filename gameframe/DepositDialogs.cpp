@@ -11,6 +11,7 @@
 #include "qoFrameNT/GameWinApp.h"
 #include "qoFrameNT/StatusText.h"
 #include "widgets/GameCombobox.h"
+#include "widgets/GameInputBox.h"
 #include "widgets/NumKeyPad.h"
 #include "widgets/WidgetSupport.h"
 
@@ -24,6 +25,8 @@ constexpr int32_t kTransferWidth = 260;
 constexpr int32_t kTransferHeight = 190;
 constexpr int32_t kSetWidth = 260;
 constexpr int32_t kSetHeight = 270;
+constexpr int32_t kSetBoxWidth = 90;
+constexpr double kSetBoxAbove = 0.02;
 constexpr int32_t kContentInset = 15;
 constexpr int32_t kAmountBoxWidth = 100;
 constexpr int32_t kButtonGap = 24;
@@ -473,8 +476,20 @@ void CSetDeposit::DrawText() {
     content_->Update();
 }
 
-AmountField* CSetDeposit::MakeAmountBox(double, double) {
-    return nullptr;
+AmountField* CSetDeposit::MakeAmountBox(double x, double y) {
+    auto* box = new CGameInputBox();
+    AddObject(box);
+    if (!box->IsAttached()) {
+        delete box;
+        return nullptr;
+    }
+    box->MoveTo(x, y);
+    box->SetWidth(kSetBoxWidth);
+    PlaceZ(*box, GetZ() + kSetBoxAbove);
+    box->Show();
+    box->Update();
+    AddChild(box, kLinkPart);
+    return box;
 }
 
 void CSetDeposit::CreateAmountBoxes() {

@@ -3,6 +3,7 @@
 #include "gameframe/DepositDialogs.h"
 #include "gameframe/WynSafeBox.h"
 #include "widgets/NumKeyPad.h"
+#include "widgets/QoStandButton.h"
 #include "widgets/WidgetSupport.h"
 
 namespace Lumarex {
@@ -23,10 +24,21 @@ int CGameInputBar::OnAdded() {
         body_->Show();
         SetBody(body_, LUMAREX_LINK_FULL_FOLLOW);
     }
+    CreateChatParts();
+    LayoutBar();
     return 1;
 }
 
 void CGameInputBar::LayoutBar() {
+    // The system buttons from the left along the top.
+    double x = 20;
+    for (CQoStandButton* button : systemButtons_) {
+        if (button != nullptr) {
+            button->MoveTo(GetLeft() + x, int32_t(GetTop() + 6 + button->GetHeight() / 2));
+            button->Update();
+            x += button->GetWidth() + 10;
+        }
+    }
     if (body_ != nullptr) {
         const int32_t w = int32_t(GetWidth());
         const int32_t h = int32_t(GetHeight());
@@ -35,13 +47,14 @@ void CGameInputBar::LayoutBar() {
             body_->Clear();
             const PictureInfo picture = GetPicture(kBarPicture, 0);
             if (w > picture.srcWidth) {
-                body_->DrawStretchedHorizontal(picture);
+                DrawBarPicture(*body_, picture, w);
             } else {
                 body_->DrawPicture(picture, 0, 0, -1, -1, 0.0, 1.0);
             }
             body_->Update();
         }
     }
+    LayoutChatParts();
     for (CQoStandDlg* dialog :
          {static_cast<CQoStandDlg*>(safeBox_), static_cast<CQoStandDlg*>(setDeposit_),
           static_cast<CQoStandDlg*>(keyPad_)}) {
@@ -80,6 +93,9 @@ int CGameInputBar::OnEvent(GameEvent* event) {
             return 1;
         case kInputBarCarrySilver:
             SetCarriedSilver(int32_t(uint32_t(event->data)));
+            return 1;
+        case kInputBarSubmitted:
+            OnSubmitted(reinterpret_cast<char*>(event->data));
             return 1;
         default:
             return CLumarexGui::OnEvent(event);

@@ -1,14 +1,16 @@
-// The bottom bar of the system area ("InputBar"). This part of it is
-// everything the client offers around the safe box: the safe box itself,
-// the dialog of the six fixed amounts, the password key pad, and setting
-// the silver the player carries to an amount (from the quick amounts, or
-// from the board of a start the room's silver limits refused). Dialogs are
-// made on first use, then only shown and hidden. UI thread only; the
-// requests block it while they wait.
+// The bottom bar of the system area ("InputBar"): a row of up to 20 system
+// buttons, the chat edit box with its quick-phrase and send buttons
+// (GameInputBarChat.cpp), and everything the client offers around the safe
+// box: the safe box itself, the dialog of the six fixed amounts, the
+// password key pad, and setting the silver the player carries to an amount
+// (from the quick amounts, or from the board of a start the room's silver
+// limits refused). Dialogs and menus are made on first use, then only shown
+// and hidden. UI thread only; the requests block it while they wait.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <list>
 #include <string>
 
 #include "engine/LumarexGui.h"
@@ -18,6 +20,9 @@
 namespace Lumarex {
 
 class CNumKeyPad;
+class CQoInputBox;
+class CQoPopMenu;
+class CQoStandButton;
 class CSetDeposit;
 class CWynPopMenu;
 class CWynSafeBox;
@@ -33,21 +38,39 @@ enum : uint32_t {
     kInputBarFixedAmount = 80000081,  // data: the fixed amount's index 0-5
     kInputBarCarrySilver = 80000082,  // data: the silver to carry
     kInputBarMenuFocusLost = 80010000,
+    kInputBarSubmitted = 80000076,  // the edit box's Enter; data: its text (new[])
 };
+
+// How many system buttons the bar's row holds.
+inline constexpr size_t kSystemButtonPlaces = 20;
 
 // The quick amounts when the user's file has none.
 inline constexpr std::array<int32_t, 6> kDefaultFixDeposits{100, 200, 500, 1000, 10000, 30000};
 
-class CGameInputBar : public CLumarexGui, public SystemBar {
+class CGameInputBar : public CLumarexGui, public SystemBar, public SystemInputBar {
 public:
     CGameInputBar() = default;
 
-    // Names it and makes its body from "SystemInputBar".
+    // Names it, makes its body from "SystemInputBar", the edit box with its
+    // background, the quick-phrase and send buttons.
     int OnAdded() override;
     int OnEvent(GameEvent* event) override;
-    // Sizes the body to the bar's width; the shown safe-box dialogs are
-    // centred again.
+    // The system buttons in a row along the top, the edit box and its
+    // buttons below, the body at the bar's width; the shown safe-box
+    // dialogs are centred again.
     void LayoutBar() override;
+
+    // Takes the next of the 20 places of the row; false when all are taken.
+    virtual bool AddSystemButton(CQoStandButton* button);
+    // Chat (SystemInputBar): marked-up text appended to the edit box, the
+    // box emptied, Enter pressed in it (its text goes to the system area),
+    // the phrase menu filled and opened above the quick-chat button.
+    void InsertText(const std::string& text) override;
+    void ClearInput() override;
+    bool IsInputEmpty() override;
+    void SubmitInput() override;
+    void AddQuickPhrase(const std::string& text) override;
+    void ToggleQuickPhraseMenu() override;
 
     // The menu of the six fixed amounts, "快速设银" and "保 险 箱".
     virtual void CreateQuickDepositMenu(int32_t itemWidth, int32_t itemHeight);
@@ -81,6 +104,14 @@ public:
     CSetDeposit* GetSetDeposit() { return setDeposit_; }
     CNumKeyPad* GetNumKeyPad() { return keyPad_; }
     CWynPopMenu* GetQuickDepositMenu() { return quickMenu_; }
+    CQoInputBox* GetEditBox() { return editBox_; }
+    PlaneObject* GetEditBack() { return editBack_; }
+    CQoStandButton* GetQuickChatButton() { return quickChatButton_; }
+    CQoStandButton* GetSendButton() { return sendButton_; }
+    CQoPopMenu* GetPhraseMenu() { return phraseMenu_; }
+    CQoStandButton* GetSystemButton(size_t place) {
+        return place < systemButtons_.size() ? systemButtons_[place] : nullptr;
+    }
 
 protected:
     // The board every result shows: 10 seconds, OK, the face "qof打牌".
@@ -91,7 +122,22 @@ protected:
     void HideQuickDeposit();
 
 private:
+    // The chat half (GameInputBarChat.cpp).
+    void CreateChatParts();
+    void LayoutChatParts();
+    // The edit box's line: the bar owns the text and frees it once the
+    // system area has sent it.
+    void OnSubmitted(char* text);
+
     PlaneObject* body_ = nullptr;
+    PlaneObject* editBack_ = nullptr;
+    CQoInputBox* editBox_ = nullptr;
+    CQoStandButton* quickChatButton_ = nullptr;
+    CQoStandButton* sendButton_ = nullptr;
+    CQoPopMenu* phraseMenu_ = nullptr;
+    // The menu items' data point into it, so it only grows.
+    std::list<std::string> phrases_;
+    std::array<CQoStandButton*, kSystemButtonPlaces> systemButtons_{};
     CWynSafeBox* safeBox_ = nullptr;
     CSetDeposit* setDeposit_ = nullptr;
     CNumKeyPad* keyPad_ = nullptr;

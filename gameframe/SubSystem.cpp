@@ -13,7 +13,6 @@
 #include "gameframe/QoGameFrame.h"
 #include "gameframe/SystemBars.h"
 #include "gameframe/WynPlayerListBar.h"
-#include "platform/Clock.h"
 #include "qoFrameNT/ChatText.h"
 #include "qoFrameNT/FrameText.h"
 #include "qoFrameNT/GameConnect.h"
@@ -380,7 +379,8 @@ int CSubSystem::OnEvent(GameEvent* event) {
             if (data != 0) {
                 SendChat(reinterpret_cast<const char*>(data));
             }
-            if (auto* menu = reinterpret_cast<PObject*>(event->param)) {
+            // The menu by its id: a stale one finds nothing.
+            if (PObject* menu = GetObject(uint32_t(event->param))) {
                 menu->Hide();
                 menu->Update();
             }
@@ -490,7 +490,9 @@ bool CSubSystem::SendChat(const std::string& text) {
     if (line.empty()) {
         return false;
     }
-    const uint32_t now = plat::TickCount();
+    // The engine's millisecond clock; the unsigned difference stays right
+    // across its wrap at 2^32.
+    const uint32_t now = GetTime();
     if (app->IsPrivilegedUser(self) == 0 && app->GetStandAloneMode() != 1) {
         if (chatSent_ && now - lastChatTick_ < kChatSendInterval) {
             return false;

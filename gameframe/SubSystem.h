@@ -20,6 +20,7 @@ class CGameWinApp;
 
 namespace Lumarex {
 
+class CQoStandButton;
 class PlaneObject;
 class SystemChatBox;
 class SystemInputBar;
@@ -37,7 +38,7 @@ enum SubSystemEventId : uint32_t {
     kSubSendButton = 80000075,
     kSubSubmitChat = 80000076,  // data: a heap text (new[]) the area frees
     kSubQuickChat = 80000077,
-    kSubQuickPhrase = 80000078,  // data: the phrase, param: the menu
+    kSubQuickPhrase = 80000078,  // data: the phrase, param: the menu's id
     kSubClearChatBox = 80000083,
 };
 
@@ -85,7 +86,8 @@ public:
     virtual void CreateMatchListBar();
     virtual void CreateActivityBar();
     virtual void CreateChatBoxBar();
-    // The input bar with its safe-box part (GameInputBarMenu.cpp).
+    // The input bar with its system buttons, the safe-box part
+    // (GameInputBarMenu.cpp) and the quick phrases.
     virtual void CreateInputBar();
 
     // Heights of the bars in the client rectangle as it is now.
@@ -113,6 +115,11 @@ public:
     virtual void AddSystemText(const uint8_t* record);
     virtual void OnTaskRewardFailed(const uint8_t* record);
 
+    // A system button in the input bar's row: click `code` to this area,
+    // its tip, its object name (or none). Null when the row is full.
+    CQoStandButton* AddSystemButton(const char* picture, uint32_t code, const char* tip,
+                                    const char* name);
+
     // A child bar by object name; null when absent.
     PObject* FindBar(const char* name);
     PlaneObject* GetBodyPlane() { return body_; }
@@ -122,6 +129,8 @@ protected:
     // Adds a bar made by a factory as a child; a bar that cannot be
     // registered is freed.
     void AddBar(PObject* bar);
+    // The face, clear, screenshot and complaint buttons.
+    void AddChatButtons();
     SystemChatBox* ChatBox();
     SystemInputBar* InputBar();
     // The line to the "ChatBox" as one line (the framework's chat line).

@@ -8,10 +8,12 @@ namespace Lumarex {
 
 void CSubSystem::CreateInputBar() {
     AddBar(new CGameInputBar());
+    AddChatButtons();
     CGameWinApp* app = GetGameWinApp();
     if (app != nullptr && app->CanUseSafeBox() != 0) {
         PrepareQuickDeposit();
     }
+    ShowQuickPhrases();
 }
 
 void CSubSystem::OpenSafeBox() {

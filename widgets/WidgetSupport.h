@@ -68,6 +68,16 @@ inline void ResizePlane(PlaneObject& plane, int32_t width, int32_t height) {
     plane.ScaleTo(width, height);
 }
 
+// The source rectangle (sx, sy, sw, sh) of a picture's frame into the box
+// (x, y, w, h) of the plane, stretched; nothing for an empty piece.
+void DrawPicturePiece(PlaneObject& plane, const PictureInfo& picture, int32_t sx, int32_t sy,
+                      int32_t sw, int32_t sh, int32_t x, int32_t y, int32_t w, int32_t h);
+// A bar picture across `width` pixels of the plane, at the picture's
+// height: wider than the picture, its left and right halves at the ends and
+// a 2-pixel column from its middle stretched between; otherwise its first
+// (width + 1) / 2 columns and its last width - (width + 1) / 2.
+void DrawBarPicture(PlaneObject& plane, const PictureInfo& picture, int32_t width);
+
 // The pointer of an input state in world coordinates (the state holds view
 // coordinates); false without a state.
 bool StatePointer(CClassSenior& self, const InputState* state, double& x, double& y);

@@ -285,7 +285,7 @@ const P kSystemAreaRows[] = {
     {C, "UserListBlock", PaintListRows, 240, 26, 3},
     {C, "滚动角", PaintScrollTrack, 14, 14, 1, "", 0},
     {C, "bit_LookOn", PaintIcon, 18, 18, 1, "观", kBlue},
-    {C, "SystemInputBar", PaintBar, 260, 34, 1},
+    {C, "SystemInputBar", PaintBar, 260, 62, 1},
     {C, "InputBoxBkg", PaintBar, 160, 24, 1, "", 0xF4F4EE},
     {C, "btnQuickChat", PaintButton, 24, 24, 4, "▼", kSlate},
     {C, "btnSendChat", PaintButton, 48, 24, 4, "发送", kOrange},
