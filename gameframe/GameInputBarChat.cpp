@@ -58,20 +58,14 @@ void CGameInputBar::CreateChatParts() {
         AddChild(editBox_, kLinkPart);
     }
     auto makeButton = [&](const char* picture, uint32_t code, uint32_t flags) -> CQoStandButton* {
-        auto* button = new CQoStandButton();
-        AddObject(button);
-        if (!button->IsAttached()) {
-            delete button;
-            return nullptr;
+        CQoStandButton* button =
+            AddStandButton(*this, GetPicture(picture, 0), MakeGameEvent(areaId, code), flags, 0);
+        if (button != nullptr) {
+            PlaceZ(*button, GetZ() + 0.3);
+            button->Show();
+            button->Update();
+            AddChild(button, kLinkPart);
         }
-        const GameEvent click = MakeGameEvent(areaId, code);
-        button->Create(GetPicture(picture, 0), &click, flags, 0);
-        button->SetSound(kSoundEnter, "SndTouchButton");
-        button->SetSound(kSoundPress, "SndHitButton");
-        PlaceZ(*button, GetZ() + 0.3);
-        button->Show();
-        button->Update();
-        AddChild(button, kLinkPart);
         return button;
     };
     quickChatButton_ = makeButton(kQuickChatPicture, kSubQuickChat, QOBUTTON_CLICK_ON_DOWN);

@@ -39,16 +39,11 @@ CQoStandButton* CSubSystem::AddSystemButton(const char* picture, uint32_t code, 
     if (bar == nullptr) {
         return nullptr;
     }
-    auto* button = new CQoStandButton();
-    AddObject(button);
-    if (!button->IsAttached()) {
-        delete button;
+    CQoStandButton* button = AddStandButton(*this, GetPicture(picture, 0),
+                                            MakeGameEvent(GetId(), code), 0, LUMAREX_OBJ_ALPHA_HIT);
+    if (button == nullptr) {
         return nullptr;
     }
-    const GameEvent click = MakeGameEvent(GetId(), code);
-    button->Create(GetPicture(picture, 0), &click, 0, LUMAREX_OBJ_ALPHA_HIT);
-    button->SetSound(kSoundEnter, "SndTouchButton");
-    button->SetSound(kSoundPress, "SndHitButton");
     PlaceZ(*button, bar->GetZ() + 0.3);
     button->Show();
     button->Update();

@@ -216,4 +216,18 @@ int CQoStandButton::OnEvent(GameEvent* event) {
     }
 }
 
+CQoStandButton* AddStandButton(CClassSenior& owner, const PictureInfo& picture,
+                               const GameEvent& click, uint32_t flags, uint32_t bodyFlags) {
+    auto* button = new CQoStandButton();
+    owner.AddObject(button);
+    if (!button->IsAttached()) {
+        delete button;
+        return nullptr;
+    }
+    button->Create(picture, &click, flags, bodyFlags);
+    button->SetSound(kSoundEnter, "SndTouchButton");
+    button->SetSound(kSoundPress, "SndHitButton");
+    return button;
+}
+
 }  // namespace Lumarex

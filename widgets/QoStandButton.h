@@ -82,4 +82,10 @@ private:
     bool handCursor_ = false;
 };
 
+// A button registered under `owner` and made from the picture with the
+// click event and the usual touch and press sounds; null when the engine
+// takes no more objects.
+CQoStandButton* AddStandButton(CClassSenior& owner, const PictureInfo& picture,
+                               const GameEvent& click, uint32_t flags, uint32_t bodyFlags);
+
 }  // namespace Lumarex

@@ -158,17 +158,8 @@ void CQoTimerDlg::SetHeadPicture(const std::string& name) {
 }
 
 CQoStandButton* CQoTimerDlg::MakeButton(const char* skin, uint32_t code) {
-    auto* button = new CQoStandButton();
-    AddObject(button);
-    if (!button->IsAttached()) {
-        delete button;
-        return nullptr;
-    }
-    const GameEvent click = MakeGameEvent(GetId(), code);
-    button->Create(GetPicture(skin, 0), &click, 0, LUMAREX_OBJ_ALPHA_HIT);
-    button->SetSound(kSoundEnter, "SndTouchButton");
-    button->SetSound(kSoundPress, "SndHitButton");
-    return button;
+    return AddStandButton(*this, GetPicture(skin, 0), MakeGameEvent(GetId(), code), 0,
+                          LUMAREX_OBJ_ALPHA_HIT);
 }
 
 CQoStandButton* CQoTimerDlg::CreateOkButton(const char* skin) {

@@ -13,7 +13,6 @@
 
 #include "scripts/ClientsFixture.h"
 #include "scripts/ObjectTreeClient.h"
-#include "support/PictureFiles.h"
 #include "support/XvfbServer.h"
 
 namespace {
@@ -67,28 +66,6 @@ Window WaitForWindow(testsupport::XUser& user, Window other) {
 
 const TreeObject* Showing(const ObjectTree& tree, const char* picture) {
     return tree.Showing(PictureKeys({picture}));
-}
-
-bool SavePng(testsupport::XUser& user, int x, int y, int w, int h, const char* path) {
-    const std::vector<uint32_t> pixels = user.Grab(x, y, w, h);
-    if (pixels.size() != size_t(w) * size_t(h)) {
-        return false;
-    }
-    std::vector<uint8_t> bgra(pixels.size() * 4);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        bgra[4 * i] = uint8_t(pixels[i]);
-        bgra[4 * i + 1] = uint8_t(pixels[i] >> 8);
-        bgra[4 * i + 2] = uint8_t(pixels[i] >> 16);
-        bgra[4 * i + 3] = 0xFF;
-    }
-    const auto png = fixtures::RgbaPng(bgra.data(), uint32_t(w), uint32_t(h));
-    FILE* out = std::fopen(path, "wb");
-    if (out == nullptr) {
-        return false;
-    }
-    std::fwrite(png.data(), 1, png.size(), out);
-    std::fclose(out);
-    return true;
 }
 
 class ForceQuitScreenTest : public runtest::ClientsFixture {};
@@ -145,7 +122,7 @@ TEST_F(ForceQuitScreenTest, TheOtherPlayerSeesTheTypedReason) {
     XRaiseWindow(user.Raw(), asker);
     XSync(user.Raw(), False);
     plat::SleepMs(500);
-    EXPECT_TRUE(SavePng(user, ax, ay, tree.viewWidth, tree.viewHeight, "force_quit_reason.png"));
+    EXPECT_TRUE(user.SavePicture(ax, ay, tree.viewWidth, tree.viewHeight, "force_quit_reason.png"));
     user.Click(ax + okButton.x, ay + okButton.y);
 
     // The server relays it with the reason as typed.
@@ -172,7 +149,8 @@ TEST_F(ForceQuitScreenTest, TheOtherPlayerSeesTheTypedReason) {
     int ox = 0, oy = 0;
     ASSERT_TRUE(user.WindowOrigin(other, ox, oy));
     ASSERT_TRUE(runtest::QueryObjectTree(otherTree, tree));
-    EXPECT_TRUE(SavePng(user, ox, oy, tree.viewWidth, tree.viewHeight, "force_quit_request.png"));
+    EXPECT_TRUE(
+        user.SavePicture(ox, oy, tree.viewWidth, tree.viewHeight, "force_quit_request.png"));
 }
 
 }  // namespace

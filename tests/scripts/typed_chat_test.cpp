@@ -12,29 +12,12 @@
 
 #include "scripts/ClientsFixture.h"
 #include "scripts/ObjectTreeClient.h"
-#include "support/PictureFiles.h"
 #include "support/XvfbServer.h"
 
 namespace {
 
 using runtest::Matching;
 using runtest::ReadLines;
-
-// The window's pixels as a PNG a person can look at.
-bool KeepWindow(testsupport::XUser& user, int x, int y, int width, int height,
-                const std::string& path) {
-    const std::vector<uint32_t> pixels = user.Grab(x, y, width, height);
-    if (pixels.size() != size_t(width) * size_t(height)) {
-        return false;
-    }
-    std::vector<uint8_t> bgra(pixels.size() * 4);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        bgra[4 * i] = uint8_t(pixels[i]);
-        bgra[4 * i + 1] = uint8_t(pixels[i] >> 8);
-        bgra[4 * i + 2] = uint8_t(pixels[i] >> 16);
-    }
-    return fixtures::WriteOpaquePng(path, bgra.data(), uint32_t(width), uint32_t(height));
-}
 
 // The Unicode code points of a UTF-8 text.
 std::vector<uint32_t> CodePoints(const std::string& utf8) {
@@ -109,7 +92,7 @@ TEST_F(TypedChatTest, ALineTypedIntoTheEditBoxReachesTheOtherTwo) {
         plat::SleepMs(40);
     }
     plat::SleepMs(800);
-    EXPECT_TRUE(KeepWindow(user, wx, wy, tree.viewWidth, tree.viewHeight, "typed_chat_line.png"));
+    EXPECT_TRUE(user.SavePicture(wx, wy, tree.viewWidth, tree.viewHeight, "typed_chat_line.png"));
     user.TypeSymbol(XK_Return);
 
     // The server passes it to the other two and echoes it to the sender.
@@ -123,7 +106,7 @@ TEST_F(TypedChatTest, ALineTypedIntoTheEditBoxReachesTheOtherTwo) {
     EXPECT_EQ(told("notify 201210"), 2u);
     EXPECT_EQ(told("notify 211200"), 1u);
     plat::SleepMs(500);
-    EXPECT_TRUE(KeepWindow(user, wx, wy, tree.viewWidth, tree.viewHeight, "typed_chat_sent.png"));
+    EXPECT_TRUE(user.SavePicture(wx, wy, tree.viewWidth, tree.viewHeight, "typed_chat_sent.png"));
 }
 
 }  // namespace

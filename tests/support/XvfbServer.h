@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "support/PictureFiles.h"
+
 namespace testsupport {
 
 // Starts Xvfb on a free display and points DISPLAY at it; false when it
@@ -146,6 +148,22 @@ public:
         }
         XDestroyImage(image);
         return out;
+    }
+
+    // A screen rectangle kept as a PNG file for a person to look at; false
+    // when it cannot be grabbed or written.
+    bool SavePicture(int x, int y, int width, int height, const std::string& path) {
+        const std::vector<uint32_t> pixels = Grab(x, y, width, height);
+        if (pixels.size() != size_t(width) * size_t(height)) {
+            return false;
+        }
+        std::vector<uint8_t> bgra(pixels.size() * 4);
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            bgra[4 * i] = uint8_t(pixels[i]);
+            bgra[4 * i + 1] = uint8_t(pixels[i] >> 8);
+            bgra[4 * i + 2] = uint8_t(pixels[i] >> 16);
+        }
+        return fixtures::WriteOpaquePng(path, bgra.data(), uint32_t(width), uint32_t(height));
     }
 
     // The top-level window with this title (UTF-8), 0 when none.
