@@ -1,5 +1,6 @@
 // The input bar's chat half: the system buttons' row, the edit box on its
 // background, the quick-phrase menu and the send button.
+#include <algorithm>
 #include <memory>
 
 #include "gameframe/GameInputBar.h"
