@@ -80,7 +80,8 @@ Frames PaintPrompt(const PictureSpec& spec) {
         c.Shadow(plate, 4, 0, 1, Rgba{0, 0, 0, 0.4f});
         c.Fill(plate, Hex(0x08200F, 0.72f));
         c.Stroke(plate, 1.2f, Hex(0xE9C46A, 0.5f + 0.4f * pulse));
-        TextLook look = GlyphLook(spec, int(h * 0.45f));
+        // A low prompt keeps type of 14 pixels at least.
+        TextLook look = GlyphLook(spec, std::max(int(h * 0.45f), std::min(14, int(h) - 8)));
         look.size = FitSize(spec.text, look, int(w) - 24);
         look.top = Mix(Hex(0xFFFFFF), Hex(0xFFF3C4), pulse);
         DrawCaption(c, spec.text, w / 2, h / 2, look);

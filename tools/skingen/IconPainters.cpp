@@ -78,25 +78,26 @@ Frames PaintGrades(const PictureSpec& spec) {
 }
 
 Frames PaintShovel(const PictureSpec& spec) {
-    // The banker's shovel; the frames glint along the blade.
+    // The banker's shovel; the frames glint along the blade. The table's
+    // shovel fills the top of its square only: at a side seat the turn
+    // clock stands just below the shovel's centre, and the blade keeps clear
+    // of its digits. The result box's small one fills its square.
     Frames frames;
-    const float w = float(spec.width), h = float(spec.height);
+    const float s = spec.width >= 32 ? 0.72f : 1.0f;
+    const float w = float(spec.width) * s, h = float(spec.height) * s;
+    const float left = float(spec.width) * (1 - s) / 2;
+    auto at = [&](float fx, float fy) { return shape::Point{left + w * fx, h * fy}; };
     const bool black = spec.colour == 1;
     for (int f = 0; f < spec.frames; ++f) {
         Canvas c(spec.width, spec.height);
         const Rgba metal = black ? Hex(0x3A3A46) : Hex(0xC9CED6);
-        c.Fill(shape::Capsule({w * 0.28f, h * 0.12f}, {w * 0.5f, h * 0.55f}, w * 0.09f),
-               Hex(0x8A5A2B));
-        c.Fill(shape::Capsule({w * 0.18f, h * 0.12f}, {w * 0.38f, h * 0.12f}, w * 0.1f),
-               Hex(0x6B4220));
-        const auto blade = shape::Polygon({{w * 0.38f, h * 0.5f},
-                                           {w * 0.66f, h * 0.5f},
-                                           {w * 0.86f, h * 0.82f},
-                                           {w * 0.62f, h * 0.96f},
-                                           {w * 0.36f, h * 0.76f}});
+        c.Fill(shape::Capsule(at(0.28f, 0.12f), at(0.5f, 0.55f), w * 0.09f), Hex(0x8A5A2B));
+        c.Fill(shape::Capsule(at(0.18f, 0.12f), at(0.38f, 0.12f), w * 0.1f), Hex(0x6B4220));
+        const auto blade = shape::Polygon({at(0.38f, 0.5f), at(0.66f, 0.5f), at(0.86f, 0.82f),
+                                           at(0.62f, 0.96f), at(0.36f, 0.76f)});
         const float glint = float(f) / float(std::max(1, spec.frames));
         c.Fill(blade, [&](float x, float y) {
-            const float t = (x / w + y / h) / 2;
+            const float t = ((x - left) / w + y / h) / 2;
             const float shine = std::max(0.0f, 1 - std::fabs(t - glint) * 8);
             return Mix(Mix(Lighter(metal, 0.3f), Darker(metal, 0.3f), y / h), Hex(0xFFFFFF),
                        shine * 0.7f);

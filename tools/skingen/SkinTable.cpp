@@ -171,7 +171,9 @@ const P kTableRows[] = {
     {C, "倍数", PaintLabel, 64, 22, 1, "倍数"},
     {C, "游戏信息框", PaintPanel, 250, 90, 1},
     {C, "比赛信息框", PaintPanel, 250, 110, 1},
-    {C, "过牌提示", PaintPrompt, 300, 40, 12, "没有牌能大过上家"},
+    // The pass tip stands between the turn buttons and the hand: low enough
+    // to touch neither.
+    {C, "过牌提示", PaintPrompt, 300, 26, 12, "没有牌能大过上家"},
     {C, "waitsolo", PaintPrompt, 320, 56, 8, "等待其他玩家开始"},
     {C, "waitHeiWa", PaintPrompt, 320, 56, 8, "等待玩家黑挖"},
     {C, "底牌背景框_bg", PaintPanel, 250, 110, 1},
@@ -261,7 +263,7 @@ const P kLargeRows[] = {
     {L, "放大版_文字_基础银", PaintLabel, 80, 28, 1, "基础银"},
     {L, "放大版_文字_基础分", PaintLabel, 80, 28, 1, "基础分"},
     {L, "放大版_文字_倍数", PaintLabel, 80, 28, 1, "倍数"},
-    {L, "放大版_没有牌能大过上家", PaintPrompt, 400, 52, 12, "没有牌能大过上家"},
+    {L, "放大版_没有牌能大过上家", PaintPrompt, 400, 34, 12, "没有牌能大过上家"},
     {L, "放大版_等待玩家加倍", PaintPrompt, 360, 60, 8, "等待玩家加倍"},
     {L, "放大版_三张牌框", PaintPanel, 300, 130, 1},
     {L, "放大版_animation_Ready", PaintPrompt, 104, 44, 4, "准备"},
@@ -273,8 +275,10 @@ const P kLargeRows[] = {
     {L, "放大版_文字_4分", PaintLabel, 90, 42, 1, "4分"},
     {L, "放大版_不出", PaintLabel, 90, 42, 1, "不出", kWhite},
     {L, "放大版_加倍", PaintLabel, 90, 42, 1, "加倍"},
-    {L, "放大版_超级加倍", PaintLabel, 130, 42, 1, "超级加倍"},
-    {L, "放大版_不加倍", PaintLabel, 110, 42, 1, "不加倍", kWhite},
+    // The double choices stand 70 pixels from a side seat's turn clock:
+    // narrow enough to leave its digits clear.
+    {L, "放大版_超级加倍", PaintLabel, 96, 42, 1, "超级加倍"},
+    {L, "放大版_不加倍", PaintLabel, 96, 42, 1, "不加倍", kWhite},
 };
 
 // The system area beside the table: user list, input bar, chat box,
