@@ -20,7 +20,7 @@
 
 #include "scripts/ObjectTreeClient.h"
 #include "scripts/RunFixture.h"
-#include "support/PictureFiles.h"
+#include "scripts/ScreenPicture.h"
 #include "support/XvfbServer.h"
 #include "tools/replay-maker/HandReplay.h"
 
@@ -115,24 +115,8 @@ protected:
     }
     // Pixels of the window's rectangle (client coordinates), kept as a PNG.
     std::vector<uint32_t> Keep(const char* file, int left, int top, int width, int height) {
-        std::vector<uint32_t> pixels = user_->Grab(x_ + left, y_ + top, width, height);
-        if (pixels.size() != size_t(width) * size_t(height)) {
-            ADD_FAILURE() << "no picture of the screen";
-            return {};
-        }
-        std::vector<uint8_t> rgba(pixels.size() * 4);
-        for (size_t i = 0; i < pixels.size(); ++i) {
-            rgba[4 * i] = uint8_t(pixels[i]);
-            rgba[4 * i + 1] = uint8_t(pixels[i] >> 8);
-            rgba[4 * i + 2] = uint8_t(pixels[i] >> 16);
-            rgba[4 * i + 3] = 0xFF;
-        }
-        const auto png = fixtures::RgbaPng(rgba.data(), uint32_t(width), uint32_t(height));
-        if (FILE* out = std::fopen(file, "wb")) {
-            std::fwrite(png.data(), 1, png.size(), out);
-            std::fclose(out);
-        }
-        return pixels;
+        EXPECT_TRUE(runtest::KeepScreenPicture(*user_, x_ + left, y_ + top, width, height, file));
+        return user_->Grab(x_ + left, y_ + top, width, height);
     }
 
     pid_t client_ = 0;
