@@ -9,6 +9,7 @@
 #include "engine/GameCore.h"
 #include "engine/PlaneObject.h"
 #include "gameframe/GameArea.h"
+#include "gameframe/QoMatchList.h"
 #include "qoFrameNT/FrameText.h"
 #include "qoFrameNT/GameWinApp.h"
 #include "widgets/QoDigit.h"
@@ -29,6 +30,14 @@ constexpr uint32_t kInfoColour = 0xFFFF;
 constexpr uint32_t kClockLineColour = 4353553;  // red 17, green 110, blue 66
 constexpr uint32_t kClockShadeColour = 0x2C4D09;
 constexpr uint32_t kClockPeriodMs = 1000;
+// The ranking list: a scroll bar, the created hook and links.
+constexpr uint32_t kListFlags =
+    CHATBOX_FLAG_SCROLLBAR | CHATBOX_FLAG_CREATED_HOOK | CHATBOX_FLAG_LINKS;
+constexpr int32_t kListHeight = 168;
+constexpr int32_t kListMargin = 12;
+constexpr double kListDepth = 10;
+constexpr uint32_t kListFrameColour = 0;
+constexpr int32_t kListFrameWidth = 5;
 // Own match states that show only the rank board.
 constexpr int32_t kOwnStatesRankOnly[] = {-4, -2, -1};
 
@@ -115,6 +124,7 @@ int CMatchListBar::OnAdded() {
         }
         AddChild(avatar_, kPartLink);
     }
+    CreateRankingList();
     title_ = CreatePlane(std::max(1, picture.srcWidth), kTitleHeight, kTransparent);
     if (title_ != nullptr) {
         title_->Show();
@@ -130,6 +140,23 @@ int CMatchListBar::OnAdded() {
     }
     LayoutBar();
     return 1;
+}
+
+void CMatchListBar::CreateRankingList() {
+    auto* list = new CQoMatchList();
+    AddObject(list);
+    if (!list->IsAttached()) {
+        delete list;
+        return;
+    }
+    list_ = list;
+    list->Create(100, 50, kListFlags, 512);
+    list->CreateMenu();
+    list->SetBackColor(kTransparent);
+    list->Show();
+    list->SetMaxTextSize(30);
+    list->SetTextSize(12);
+    list->SetTextColor(0);
 }
 
 void CMatchListBar::LayoutBar() {
@@ -149,6 +176,15 @@ void CMatchListBar::LayoutBar() {
         avatar_->Update();
     }
     ShowRank();
+    if (list_ != nullptr && GetWidth() >= kListMargin) {
+        const int32_t width = int32_t(GetWidth()) - kListMargin;
+        list_->ResizeBackground(width, kListHeight);
+        list_->SetSize(width, kListHeight);
+        list_->MoveTo(cx, GetBottom() - 90);
+        PlaceZ(*list_, GetZ() + kListDepth);
+        list_->SetLineSpacing(0);
+        list_->Update();
+    }
 }
 
 const uint8_t* CMatchListBar::OwnEntry() const {
@@ -202,27 +238,59 @@ void CMatchListBar::ShowMatchListBlock() {
     if (app == nullptr) {
         return;
     }
+    if (list_ != nullptr) {
+        list_->Clear();
+    }
     const int32_t left = app->ScoreListHead().I32(12);
     if (left < 1) {
         HidePart(rankBoard_);
         HidePart(restBoard_);
         HidePart(division_);
+    } else {
+        const uint8_t* own = OwnEntry();
+        const int32_t rank = own != nullptr ? ReadI32Le(own + 12) : 0;
+        const struct {
+            CQoDigit* board;
+            int32_t value;
+        } counts[] = {{rankBoard_, rank}, {restBoard_, left}};
+        for (const auto& c : counts) {
+            if (c.board != nullptr) {
+                c.board->StopAnimation();
+                const int32_t step = std::abs(c.value - c.board->GetValue()) / 5;
+                c.board->AnimateTo(c.value, step, 0, nullptr);
+            }
+        }
+        ShowRank();
+    }
+    FillRankingList();
+}
+
+void CMatchListBar::FillRankingList() {
+    CGameWinApp* app = GetGameWinApp();
+    if (list_ == nullptr || app == nullptr) {
         return;
     }
-    const uint8_t* own = OwnEntry();
-    const int32_t rank = own != nullptr ? ReadI32Le(own + 12) : 0;
-    const struct {
-        CQoDigit* board;
-        int32_t value;
-    } counts[] = {{rankBoard_, rank}, {restBoard_, left}};
-    for (const auto& c : counts) {
-        if (c.board != nullptr) {
-            c.board->StopAnimation();
-            const int32_t step = std::abs(c.value - c.board->GetValue()) / 5;
-            c.board->AnimateTo(c.value, step, 0, nullptr);
+    const int32_t count = app->ScoreListCount();
+    const bool promotion = app->ScoreListHead().I32(20) != 0;
+    const int32_t promoted = app->ScoreListHead().I32(8);
+    const int32_t rowHeight = std::max(1, GetPicture(kMatchRowPicture).srcHeight);
+    for (int32_t i = 0; i < count; ++i) {
+        auto* row = new CQoMatchBlock();
+        list_->AddObject(row);
+        if (!row->IsAttached()) {
+            delete row;
+            break;
         }
+        row->Create(list_->GetId(), int32_t(list_->GetViewWidth()), rowHeight,
+                    app->ScoreListEntry(size_t(i)), CQoMatchBlock::StyleOf(i, promotion, promoted));
+        list_->AppendObject(row);
     }
-    ShowRank();
+    list_->ScrollToTop();
+    list_->UpdateScrollBar();
+    if (PlaneObject* text = list_->GetTextPlane()) {
+        text->DrawBorder(kListFrameColour, kListFrameWidth);
+        text->Update();
+    }
 }
 
 void CMatchListBar::ShowTitle() {

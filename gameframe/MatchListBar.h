@@ -16,6 +16,7 @@ namespace Lumarex {
 
 class BITObject;
 class CQoDigit;
+class CQoMatchList;
 class PlaneObject;
 
 inline constexpr uint32_t kMatchBarClockTick = 80000001;
@@ -37,7 +38,7 @@ public:
     int OnEvent(GameEvent* event) override;
 
     void LayoutBar() override;
-    // The boards (and the ranking list) from the application's ranking.
+    // The ranking list and the boards from the application's ranking.
     virtual void ShowMatchListBlock();
     virtual void ShowRank();
     virtual void ShowTitle();
@@ -59,6 +60,7 @@ public:
     static std::string ClockText(uint32_t seconds, int32_t gamesPlayed, bool haveRecord);
     static std::string SignUpText(int32_t count);
 
+    CQoMatchList* GetRankingList() { return list_; }
     CQoDigit* GetRankBoard() { return rankBoard_; }
     CQoDigit* GetRestBoard() { return restBoard_; }
     BITObject* GetDivision() { return division_; }
@@ -75,6 +77,11 @@ private:
     // The ranking entry of the own user, or null.
     const uint8_t* OwnEntry() const;
 
+    // The ranking rows and their menu.
+    void CreateRankingList();
+    void FillRankingList();
+
+    CQoMatchList* list_ = nullptr;
     CQoDigit* rankBoard_ = nullptr;
     CQoDigit* restBoard_ = nullptr;
     BITObject* division_ = nullptr;

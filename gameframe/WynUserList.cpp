@@ -1,15 +1,14 @@
 #include "gameframe/WynUserList.h"
 
 #include "gameframe/GameArea.h"
+#include "gameframe/PlayerCall.h"
 #include "gameframe/QoGameFrame.h"
 #include "gameframe/SystemBars.h"
 #include "platform/Clipboard.h"
 #include "qoFrameNT/ChatText.h"
 #include "qoFrameNT/FrameText.h"
 #include "qoFrameNT/GameConnect.h"
-#include "qoFrameNT/GameNotify.h"
 #include "qoFrameNT/GameWinApp.h"
-#include "qoFrameNT/NotifyData.h"
 #include "widgets/WidgetSupport.h"
 #include "widgets/WynPopMenu.h"
 
@@ -336,22 +335,11 @@ void CWynUserList::ViewDetails() {
 void CWynUserList::CallPlayer() {
     CGameWinApp* app = App();
     const int32_t userId = GetRowUserId(selected_);
-    if (app == nullptr || userId < 1 || app->GetChairNOByUserID(userId) == -1 ||
-        app->IsRandomRoom() != 0) {
+    if (app == nullptr || !CanCallPlayer(*app, userId)) {
         return;
     }
     PlaySound("SndFa", 1, nullptr);
-    if (CGameConnect* connect = app->GetGameConnect()) {
-        connect->CallPlayer(userId);
-    }
-    // Shown here as the server would announce it to the others.
-    const int32_t words[10] = {
-        app->GetUserID(),  app->GetRoomID(), app->GetTableNO(),
-        app->GetChairNO(), userId,           app->GetChairNOByUserID(userId)};
-    if (CGameNotify* notify = app->GetGameNotify()) {
-        notify->OnPlayerCalled(
-            NotifyData(201200, reinterpret_cast<const uint8_t*>(words), sizeof words));
-    }
+    CallTablePlayer(*app, userId);
 }
 
 bool CWynUserList::ToggleLookOn() {

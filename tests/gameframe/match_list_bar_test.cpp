@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "TableScreenFixture.h"
 #include "engine/BITObject.h"
 #include "engine/ObjectModule.h"
 #include "engine/PlaneObject.h"
+#include "gameframe/QoMatchList.h"
 #include "qoFrameNT/GameContextFixture.h"
 #include "widgets/QoDigit.h"
 
@@ -157,6 +159,48 @@ TEST_F(MatchListBarTest, TheTitleIsTheMatchNameInItsFittedSize) {
               CMatchListBar::TitleFontSize(bar->GetTitlePlane()->GetCanvasWidth(), 40));
 }
 
+// The rows of the ranking list, in order.
+std::vector<CQoMatchBlock*> Rows(CQoMatchList& list) {
+    std::vector<CQoMatchBlock*> rows;
+    for (ChatItem* item = list.FirstItem(); item != nullptr; item = item->next) {
+        if (auto* row = list.RowById(item->IsObject() ? item->content : 0)) {
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+TEST_F(MatchListBarTest, TheRankingListHoldsARowPerEntryInItsStyles) {
+    ASSERT_NE(bar->GetRankingList(), nullptr);
+    CQoMatchList& list = *bar->GetRankingList();
+    EXPECT_EQ(list.GetWidth(), bar->GetWidth() - 12);
+    EXPECT_EQ(list.GetHeight(), 168);
+    EXPECT_EQ(list.GetY(), bar->GetBottom() - 90);
+    EXPECT_GT(list.GetZ(), bar->GetZ());
+    const char* names[] = {"甲", "乙", "丙", "丁", "戊"};
+    app.ScoreListHead().SetI32(4, 5);
+    app.ScoreListHead().SetI32(8, 3);   // three promoted places
+    app.ScoreListHead().SetI32(20, 1);  // promotion on
+    for (int32_t i = 0; i < 5; ++i) {
+        app.ScoreListEntry(size_t(i)).SetI32(0, 500 + i);
+        app.ScoreListEntry(size_t(i)).SetI32(12, i + 1);
+        app.ScoreListEntry(size_t(i)).SetText(32, 32, names[i]);
+    }
+    for (int32_t left : {5, 0}) {
+        app.ScoreListHead().SetI32(12, left);
+        bar->ShowMatchListBlock();
+        const std::vector<CQoMatchBlock*> rows = Rows(list);
+        ASSERT_EQ(rows.size(), 5u) << "players left " << left;
+        const int32_t styles[] = {5, 2, 1, 4, 3};
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i]->GetName(), names[i]) << i;
+            EXPECT_EQ(rows[i]->GetStyle(), styles[i]) << i;
+            EXPECT_EQ(rows[i]->GetPlane()->GetCanvasWidth(), int32_t(list.GetViewWidth())) << i;
+        }
+        EXPECT_EQ(Shown(bar->GetRestBoard()), left > 0) << left;
+    }
+}
+
 class BarWithoutSkinTest : public MatchListBarTest {
 protected:
     BarWithoutSkinTest() : MatchListBarTest(false) {}
@@ -165,6 +209,7 @@ protected:
 TEST_F(BarWithoutSkinTest, WithoutItsPictureTheBarStaysEmpty) {
     EXPECT_EQ(bar->GetTitlePlane(), nullptr);
     EXPECT_EQ(bar->GetRankBoard(), nullptr);
+    EXPECT_EQ(bar->GetRankingList(), nullptr);
     bar->ShowMatchListBlock();
     bar->ShowTitle();
     bar->ShowOwnAvatar();
