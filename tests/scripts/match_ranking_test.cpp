@@ -66,16 +66,22 @@ protected:
         return user_->WindowOrigin(window_, x, y) && Tree(tree) &&
                runtest::KeepScreenPicture(*user_, x, y, tree.viewWidth, tree.viewHeight, file);
     }
-    void Click(const TreeObject& object, unsigned button = 1) {
+    void Click(const TreeObject& object) {
+        ClickAt(object.x, object.y, 1);
         int x = 0, y = 0;
         ASSERT_TRUE(user_->WindowOrigin(window_, x, y));
-        user_->Click(x + object.x, y + object.y, button);
         user_->MoveTo(x + 5, y + 5);
     }
+    // As a player clicks: the pointer rests on the spot a moment first, so a
+    // loaded machine's slow frames still see it there when it presses.
     void ClickAt(int wx, int wy, unsigned button) {
         int x = 0, y = 0;
         ASSERT_TRUE(user_->WindowOrigin(window_, x, y));
-        user_->Click(x + wx, y + wy, button);
+        user_->MoveTo(x + wx, y + wy);
+        plat::SleepMs(300);
+        user_->Press(button);
+        plat::SleepMs(100);
+        user_->Release(button);
     }
 
     uint32_t start_ = plat::TickCount();

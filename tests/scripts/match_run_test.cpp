@@ -90,7 +90,13 @@ TEST_F(MatchRunTest, SignUpTwoRoundsAnEliminationTheRankingAndTheResult) {
     EXPECT_NE(Named(tree, "MatchBanner"), nullptr);
     int x = 0, y = 0;
     ASSERT_TRUE(user.WindowOrigin(window, x, y));
-    user.Click(x + button->x, y + button->y);
+    // As a player clicks: the pointer rests on the button a moment first, so
+    // a loaded machine's slow frames still see it there when it presses.
+    user.MoveTo(x + button->x, y + button->y);
+    plat::SleepMs(300);
+    user.Press(1);
+    plat::SleepMs(100);
+    user.Release(1);
     user.MoveTo(x + 5, y + 5);
     ASSERT_TRUE(WaitForLine(serverLog, "match sign-up user 10001", 30000));
 
