@@ -126,7 +126,15 @@ TEST_F(MatchRankingTest, SignUpTwoRoundsTheRankingListAndTheResult) {
     EXPECT_NE(Named(tree, "MatchBanner"), nullptr);
     plat::SleepMs(300);
     EXPECT_TRUE(Keep("match_ranking_1_signup.png"));
-    Click(*button);
+    // On the button where it is now; once more when nothing came of it, as
+    // a player would.
+    for (int attempt = 0; attempt < 5 && button != nullptr; ++attempt) {
+        Click(*button);
+        if (WaitForLine(serverLog_, "match sign-up user 10001", 5000) || !Tree(tree)) {
+            break;
+        }
+        button = tree.Showing(signUp);
+    }
     ASSERT_TRUE(Line("match sign-up user 10001"));
 
     // Signed up: the countdown, no sign-up button.

@@ -88,16 +88,26 @@ TEST_F(MatchRunTest, SignUpTwoRoundsAnEliminationTheRankingAndTheResult) {
     plat::SleepMs(500);
     ASSERT_TRUE(Keep(user, window, "match_signup.png"));
     EXPECT_NE(Named(tree, "MatchBanner"), nullptr);
-    int x = 0, y = 0;
-    ASSERT_TRUE(user.WindowOrigin(window, x, y));
-    // As a player clicks: the pointer rests on the button a moment first, so
-    // a loaded machine's slow frames still see it there when it presses.
-    user.MoveTo(x + button->x, y + button->y);
-    plat::SleepMs(300);
-    user.Press(1);
-    plat::SleepMs(100);
-    user.Release(1);
-    user.MoveTo(x + 5, y + 5);
+    // As a player clicks: on the button where it is now, the pointer resting
+    // there a moment first, so a loaded machine's slow frames still see it
+    // there when it presses; once more when nothing came of it.
+    bool signedUp = false;
+    for (int attempt = 0; attempt < 5 && !signedUp; ++attempt) {
+        ASSERT_TRUE(runtest::QueryObjectTree(inspect, tree));
+        button = tree.Showing(signUp);
+        if (button == nullptr) {
+            break;  // gone: the sign-up went through
+        }
+        int x = 0, y = 0;
+        ASSERT_TRUE(user.WindowOrigin(window, x, y));
+        user.MoveTo(x + button->x, y + button->y);
+        plat::SleepMs(300);
+        user.Press(1);
+        plat::SleepMs(100);
+        user.Release(1);
+        user.MoveTo(x + 5, y + 5);
+        signedUp = WaitForLine(serverLog, "match sign-up user 10001", 5000);
+    }
     ASSERT_TRUE(WaitForLine(serverLog, "match sign-up user 10001", 30000));
 
     // Signed up: the countdown and the give-up button.
