@@ -87,8 +87,12 @@ protected:
         const std::string line = "\"31|127.0.0.1|1|{id}|0|" + std::to_string(20001 + chair) +
                                  "|1|" + name + "|0|0|dume|" + port + "|12|0|0\"";
         env.emplace_back("DIGPIT_PROGRAM_DIR", program);
-        return Spawn({LOBBY_STANDIN, "--log", dir.File("lobby" + name + ".log"), "--seat-player",
-                      "玩家" + name, "--command-line", line, "--", DIGPIT_PROGRAM},
+        // The lobby takes the name in UTF-8 (玩家 and the chair); the
+        // stand-ins share a folder of their players' records, so each
+        // client can show the others' cards.
+        return Spawn({LOBBY_STANDIN, "--log", dir.File("lobby" + name + ".log"), "--users-dir",
+                      dir.File("users"), "--seat-player", "\xe7\x8e\xa9\xe5\xae\xb6" + name,
+                      "--command-line", line, "--", DIGPIT_PROGRAM},
                      dir.File("lobby" + name + ".out"), env);
     }
 

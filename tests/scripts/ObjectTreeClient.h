@@ -56,6 +56,15 @@ struct ObjectTree {
         }
         return nullptr;
     }
+    // The first object of that name (UTF-8), shown or not.
+    const TreeObject* Named(const std::string& name) const {
+        for (const TreeObject& object : objects) {
+            if (object.name == name) {
+                return &object;
+            }
+        }
+        return nullptr;
+    }
 };
 
 // The picture key of a skin name as the paint module caches the picture:

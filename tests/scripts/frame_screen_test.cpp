@@ -31,15 +31,6 @@ size_t CountShowing(const ObjectTree& tree, const std::vector<uint32_t>& picture
     }));
 }
 
-const TreeObject* Named(const ObjectTree& tree, const std::string& name) {
-    for (const TreeObject& object : tree.objects) {
-        if (object.name == name) {
-            return &object;
-        }
-    }
-    return nullptr;
-}
-
 class FrameScreenTest : public runtest::RunFixture {};
 
 TEST_F(FrameScreenTest, ADealtHandShowsInTheFrameWithThreeSeatBoards) {
@@ -83,10 +74,10 @@ TEST_F(FrameScreenTest, ADealtHandShowsInTheFrameWithThreeSeatBoards) {
     ASSERT_TRUE(runtest::QueryObjectTree(inspect, tree));
 
     // The frame, its two children and the divider.
-    EXPECT_NE(Named(tree, "GameFrame"), nullptr);
-    EXPECT_NE(Named(tree, "MainGame"), nullptr);
-    EXPECT_NE(Named(tree, "SubSystem"), nullptr);
-    EXPECT_NE(Named(tree, "SplitterBar"), nullptr);
+    EXPECT_NE(tree.Named("GameFrame"), nullptr);
+    EXPECT_NE(tree.Named("MainGame"), nullptr);
+    EXPECT_NE(tree.Named("SubSystem"), nullptr);
+    EXPECT_NE(tree.Named("SplitterBar"), nullptr);
     ASSERT_TRUE(
         runtest::KeepScreenPicture(user, x, y, tree.viewWidth, tree.viewHeight, "frame_dealt.png"));
 

@@ -1,0 +1,233 @@
+// A game of three people at one table of the local server, each client in
+// its own window on one virtual X server, driven only through the X
+// server's pointer and keys: the three sit down; a press on a portrait
+// opens that player's card; three hands are played to their results; in the
+// fourth one player asks to leave with a typed reason and the other two
+// agree. A screenshot of each step is kept beside the test program
+// (three_players_*.png).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "scripts/ClientsFixture.h"
+#include "scripts/HandPlayer.h"
+#include "scripts/ScreenClient.h"
+
+namespace {
+
+using runtest::ObjectTree;
+using runtest::PictureKeys;
+using runtest::ScreenClient;
+using runtest::TreeObject;
+
+constexpr int kHands = 3;
+
+// The seat board of a seat view (0 the own, then the left and right
+// neighbour), by its object's name.
+std::string Board(int view) {
+    const std::u8string name = u8"玩家姓名板" + std::u8string(1, char8_t(u8'0' + view));
+    return std::string(name.begin(), name.end());
+}
+
+class ThreePlayersScreenTest : public runtest::ClientsFixture {
+protected:
+    void TearDown() override {
+        if (HasFailure()) {
+            std::filesystem::copy_file(dir.File("server.log"), "three_players_server.log",
+                                       std::filesystem::copy_options::overwrite_existing);
+            for (size_t chair = 0; chair < clients_.size(); ++chair) {
+                if (clients_[chair] != nullptr) {
+                    std::ofstream("three_players_tree" + std::to_string(chair) + ".txt")
+                        << runtest::AskTestChannel(
+                               dir.File("client" + std::to_string(chair) + ".sock"), "tree");
+                }
+            }
+        }
+        ClientsFixture::TearDown();
+    }
+
+    // Looks at every client until `done` holds, each look pressing what
+    // its hand asks of it; false after the time-out.
+    bool PlayUntil(const std::function<bool()>& done, uint32_t timeoutMs) {
+        for (uint32_t start = plat::TickCount(); plat::TickCount() - start < timeoutMs;) {
+            for (size_t chair = 0; chair < clients_.size(); ++chair) {
+                if (done()) {
+                    return true;
+                }
+                // The seat that pressed looks again at once: a turn is
+                // often two presses (the hint, then throw).
+                for (int look = 0; look < 4 && clients_[chair]->Look(); ++look) {
+                    const int presses = players_[chair]->presses();
+                    OnResult(chair, players_[chair]->Step(clients_[chair]->tree()));
+                    if (players_[chair]->presses() == presses) {
+                        break;
+                    }
+                    plat::SleepMs(50);
+                }
+            }
+            plat::SleepMs(30);
+        }
+        return done();
+    }
+
+    // A client showing the result box of a hand it has not answered: the
+    // hand's picture kept by one chair in turn, then continue pressed.
+    void OnResult(size_t chair, const TreeObject* result) {
+        const size_t settled = runtest::ServerResults(dir.File("server.log")).size();
+        if (result == nullptr || settled <= answered_[chair]) {
+            return;
+        }
+        ScreenClient& client = *clients_[chair];
+        if ((settled - 1) % clients_.size() == chair) {
+            EXPECT_TRUE(
+                client.Keep("three_players_hand" + std::to_string(settled) + "_result.png"));
+        }
+        answered_[chair] = settled;
+        std::printf("%u ms: chair %zu sees the result of hand %zu\n", plat::TickCount() - started_,
+                    chair, settled);
+        std::fflush(stdout);
+        if (const TreeObject* goOn = client.Showing(players_[chair]->skin().goOn); goOn) {
+            client.ClickOn(*goOn);
+        }
+    }
+
+    std::array<std::unique_ptr<ScreenClient>, 3> clients_;
+    std::array<std::unique_ptr<runtest::HandPlayer>, 3> players_;
+    std::array<size_t, 3> answered_{};
+    std::array<pid_t, 3> lobbies_{};
+    uint32_t started_ = plat::TickCount();
+};
+
+TEST_F(ThreePlayersScreenTest, SitShowACardPlayThreeHandsAndLeaveWithAReason) {
+    ASSERT_TRUE(testsupport::StartXvfb());
+    unsetenv("DIGPIT_DISPLAY");
+    // No bots: the three chairs are people's. Long turns leave each move to
+    // the pointer, even on a busy machine.
+    const std::string serverLog = dir.File("server.log");
+    const std::string port = StartServer({"--bot-wait-ms", "600000", "--turn-seconds", "30"});
+    ASSERT_FALSE(port.empty());
+    testsupport::XUser user;
+    ASSERT_TRUE(user.Ok());
+    std::vector<Window> windows;
+    for (int chair = 0; chair < 3; ++chair) {
+        const std::string inspect = dir.File("client" + std::to_string(chair) + ".sock");
+        clients_[chair] = std::make_unique<ScreenClient>(user, inspect);
+        ScreenClient* client = clients_[chair].get();
+        players_[chair] = std::make_unique<runtest::HandPlayer>(
+            [client](const TreeObject& object) { client->ClickOn(object); });
+        lobbies_[chair] = StartClient(chair, port, "", {{"DIGPIT_TEST_INSPECT", inspect}});
+        ASSERT_TRUE(client->FindWindow("dume", windows, 120000)) << "no window of chair " << chair;
+        windows.push_back(client->window());
+    }
+
+    // The three sit at table 1, and each client shows the three seat boards.
+    for (int chair = 0; chair < 3; ++chair) {
+        ASSERT_TRUE(
+            WaitForLine(serverLog, "user " + std::to_string(20001 + chair) + " table 1", 60000));
+    }
+    for (int chair = 0; chair < 3; ++chair) {
+        ASSERT_NE(clients_[chair]->WaitFor(
+                      [](const ObjectTree& tree) -> const TreeObject* {
+                          for (int view = 0; view < 3; ++view) {
+                              const TreeObject* board = tree.Named(Board(view));
+                              if (board == nullptr || !board->OnScreen()) {
+                                  return nullptr;
+                              }
+                          }
+                          return tree.Named(Board(0));
+                      },
+                      60000),
+                  nullptr)
+            << "chair " << chair << " shows no three seat boards";
+    }
+    ScreenClient& first = *clients_[0];
+    ASSERT_TRUE(first.Keep("three_players_seated.png"));
+
+    // A press on the left-hand player's portrait brings the card the lobby
+    // keeps of him: another player's card has the report button.
+    const TreeObject* left = first.tree().Named(Board(1));
+    ASSERT_NE(left, nullptr);
+    first.ClickOn(*left);
+    const auto buy = PictureKeys({"btn_buycharacter"});
+    ASSERT_NE(first.WaitShowing(buy, 20000), nullptr) << "no player's card";
+    EXPECT_NE(first.Showing(PictureKeys({"btn_report_personal"})), nullptr);
+    ASSERT_TRUE(first.Keep("three_players_user_card.png"));
+    const TreeObject* cross = first.Showing(PictureKeys({"btn_redcrossEx"}));
+    ASSERT_NE(cross, nullptr);
+    first.ClickOn(*cross);
+    EXPECT_TRUE(first.WaitGone(buy, 20000)) << "the card stays after its cross";
+
+    // Three hands, each person pressing what the hand asks of him; each
+    // result box is kept by one of them in turn.
+    ASSERT_TRUE(PlayUntil(
+        [&] {
+            return std::all_of(answered_.begin(), answered_.end(),
+                               [](size_t hands) { return hands >= size_t(kHands); });
+        },
+        240000))
+        << "hands settled: " << runtest::ServerResults(serverLog).size();
+    // Each pressed start and threw cards, and each client read the results
+    // the server settled.
+    const auto settled = runtest::ServerResults(serverLog);
+    ASSERT_GE(settled.size(), size_t(kHands));
+    for (int chair = 0; chair < 3; ++chair) {
+        for (const char* step : {"start", "card", "throw"}) {
+            EXPECT_EQ(players_[chair]->done().count(step), 1u) << "chair " << chair << ": " << step;
+        }
+        const auto lines = runtest::ClientHandLines(dir.File("program" + std::to_string(chair)));
+        ASSERT_GE(lines.size(), size_t(kHands)) << "chair " << chair;
+        for (int k = 0; k < kHands; ++k) {
+            EXPECT_EQ(runtest::WithoutMultiple(lines[k]), settled[k]) << "chair " << chair;
+        }
+    }
+
+    // The fourth hand: once its black dig is offered (the hand has begun
+    // on the screens), the player at chair 1 closes his window and gives
+    // his reason.
+    ScreenClient& asker = *clients_[1];
+    ASSERT_TRUE(PlayUntil(
+        [&] {
+            return runtest::Matching(runtest::ReadLines(serverLog), "hand start table 1").size() >
+                   size_t(kHands);
+        },
+        60000));
+    const auto giveUp = players_[0]->skin().giveUp;
+    bool offered = false;
+    for (uint32_t start = plat::TickCount(); !offered && plat::TickCount() - start < 20000;) {
+        for (const auto& client : clients_) {
+            offered = offered || (client->Look() && client->Showing(giveUp) != nullptr);
+        }
+        plat::SleepMs(100);
+    }
+    ASSERT_TRUE(offered) << "no black dig offered in the fourth hand";
+    ASSERT_TRUE(runtest::AskToLeave(asker, U"先走了 sorry", "three_players_leave_reason.png"));
+    std::string asked;
+    ASSERT_TRUE(WaitForLine(serverLog, ": 先走了 sorry", 20000, &asked));
+    EXPECT_NE(asked.find("force quit asked by user 20002 chair 1"), std::string::npos) << asked;
+
+    // The other two see the request; both agree, and he may go.
+    const auto agree = PictureKeys({"同意"});
+    for (int chair : {0, 2}) {
+        ScreenClient& other = *clients_[chair];
+        ASSERT_NE(other.WaitShowing(agree, 20000), nullptr) << "no request at chair " << chair;
+        if (chair == 0) {
+            ASSERT_TRUE(other.Keep("three_players_leave_request.png"));
+        }
+        other.ClickOn(*other.Showing(agree));
+        ASSERT_TRUE(WaitForLine(
+            serverLog,
+            "user " + std::to_string(20001 + chair) + " agrees to the force quit of chair 1",
+            20000));
+    }
+    ASSERT_TRUE(WaitForLine(serverLog, "force quit of chair 1 agreed", 20000));
+    EXPECT_TRUE(first.Keep("three_players_leave_agreed.png"));
+    // The table plays his chair to the hand's end; his window now closes.
+    asker.RequestClose();
+    EXPECT_EQ(WaitExit(lobbies_[1], 60000), 0) << "the client at chair 1 did not go";
+}
+
+}  // namespace
