@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "comm/FileUtil.h"
+#include "comm/Log.h"
 #include "comm/ScreenshotWriter.h"
 #include "engine/PaintModule.h"
 #include "engine/PlaneObject.h"
@@ -13,6 +14,8 @@
 #include "gameframe/QoGameFrame.h"
 #include "gameframe/SystemBars.h"
 #include "gameframe/WynPlayerListBar.h"
+#include "platform/Clock.h"
+#include "platform/Ini.h"
 #include "qoFrameNT/ChatText.h"
 #include "qoFrameNT/FrameText.h"
 #include "qoFrameNT/GameConnect.h"
@@ -391,6 +394,11 @@ int CSubSystem::OnEvent(GameEvent* event) {
         case 80000104:
             OnRechargeNotice(record);
             return 1;
+        case kSubTestChat:
+            if (CGameWinApp* app = GetGameWinApp()) {
+                SendChat(plat::IniReadText("Test", kTestChatLineKey, "", app->GetGameIniFile()));
+            }
+            return 1;
         default:
             // Anything else is the engine's (show, hide, freeing data ...).
             return CGameBase::OnEvent(event);
@@ -429,6 +437,11 @@ void CSubSystem::OnGameInitDone() {
     }
     if (CGameFrameWnd* window = app->GetFrameWnd()) {
         window->StartNoticeDownload();
+    }
+    const std::string ini = app->GetGameIniFile();
+    if (!plat::IniReadText("Test", kTestChatLineKey, "", ini).empty()) {
+        const GameEvent due = MakeGameEvent(GetId(), kSubTestChat);
+        AnimWait(uint32_t(std::max(plat::IniGetInt("Test", kTestChatDelayKey, 0, ini), 0)), &due);
     }
 }
 
@@ -522,13 +535,17 @@ bool CSubSystem::SendChat(const std::string& text) {
 
 void CSubSystem::AddChatFromOther(const uint8_t* record) {
     CGameWinApp* app = GetGameWinApp();
-    SystemChatBox* chat = ChatBox();
-    if (app == nullptr || chat == nullptr || record == nullptr) {
+    if (app == nullptr || record == nullptr) {
         return;
     }
     int32_t sender = 0;
     std::memcpy(&sender, record, 4);
     const std::string text = RecordText(record, 48, kChatRecord.size);
+    WriteLogEntry(JORLOG_SITE(kLogInfo), "chat from user %d: %s", sender, text.c_str());
+    SystemChatBox* chat = ChatBox();
+    if (chat == nullptr) {
+        return;
+    }
     const std::string line =
         FormatString("%s<c=%d>%s说: %s%s\n", ChatMemberPrefix(*app, sender, true).c_str(),
                      GetIntProperty(kPropOtherNameColour),
@@ -540,14 +557,20 @@ void CSubSystem::AddChatFromOther(const uint8_t* record) {
 
 void CSubSystem::AddChatEcho(const uint8_t* record) {
     CGameWinApp* app = GetGameWinApp();
-    SystemChatBox* chat = ChatBox();
-    if (app == nullptr || chat == nullptr || record == nullptr) {
+    if (app == nullptr || record == nullptr) {
         return;
     }
     int32_t userId = 0, kind = 0;
     std::memcpy(&userId, record, 4);
     std::memcpy(&kind, record + 8, 4);
     const std::string text = RecordText(record, 36, kTableChatRecord.size);
+    if (kind == 8) {
+        WriteLogEntry(JORLOG_SITE(kLogInfo), "chat echo user %d: %s", userId, text.c_str());
+    }
+    SystemChatBox* chat = ChatBox();
+    if (chat == nullptr) {
+        return;
+    }
     if (kind == 2) {
         chat->AppendText(text);
         return;

@@ -40,7 +40,13 @@ enum SubSystemEventId : uint32_t {
     kSubQuickChat = 80000077,
     kSubQuickPhrase = 80000078,  // data: the phrase, param: the menu's id
     kSubClearChatBox = 80000083,
+    kSubTestChat = 80000190,  // the test setting's chat line is due
 };
+
+// Test settings of the game ini ([Test]): a chat line the client sends
+// ChatDelayMs after the start data, through the same request as typed text.
+inline constexpr const char* kTestChatLineKey = "ChatLine";
+inline constexpr const char* kTestChatDelayKey = "ChatDelayMs";
 
 // Ordinary users wait this long between two chat lines.
 inline constexpr uint32_t kChatSendInterval = 2000;

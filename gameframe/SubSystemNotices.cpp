@@ -42,6 +42,27 @@ bool RandomRoomPlayer(CGameWinApp& app) {
 
 constexpr const char* kNotice = " <z=zo系统通知> ";
 
+// The counts of a lottery state: remaining, played, games per draw,
+// maximum, used.
+struct LotteryCounts {
+    int32_t remaining, played, perDraw, maximum, used;
+};
+
+// The state's own text, or its counts when it has none.
+void ShowLotteryState(const std::string& text, int32_t noticeId, const LotteryCounts& n) {
+    CGameWinApp* app = GetGameWinApp();
+    if (app == nullptr) {
+        return;
+    }
+    if (!text.empty()) {
+        app->ShowChatLine(text);
+        return;
+    }
+    app->ShowChatLine(FormatString(
+        "myID=%d, ntfID=%d, \r\n剩余：%d, 已玩：%d, %d局一抽, 最大：%d, 已用：%d\r\n",
+        app->GetUserID(), noticeId, n.remaining, n.played, n.perDraw, n.maximum, n.used));
+}
+
 }  // namespace
 
 void CSubSystem::ResetScoreHistory() {
@@ -240,35 +261,19 @@ void CSubSystem::OnRechargeNotice(const uint8_t* record) {
 }
 
 void CSubSystem::OnLotteryState(const uint8_t* record) {
-    CGameWinApp* app = GetGameWinApp();
-    if (app == nullptr || record == nullptr) {
-        return;
+    if (record != nullptr) {
+        ShowLotteryState(RecordText(record, 40, kLotteryStateRecord.size), Word(record, 0),
+                         {Word(record, 4), Word(record, 8), Word(record, 12), Word(record, 16),
+                          Word(record, 20)});
     }
-    const std::string text = RecordText(record, 40, kLotteryStateRecord.size);
-    if (!text.empty()) {
-        app->ShowChatLine(text);
-        return;
-    }
-    app->ShowChatLine(
-        FormatString("myID=%d, ntfID=%d, \r\n剩余：%d, 已玩：%d, %d局一抽, 最大：%d, 已用：%d\r\n",
-                     app->GetUserID(), Word(record, 0), Word(record, 4), Word(record, 8),
-                     Word(record, 12), Word(record, 16), Word(record, 20)));
 }
 
 void CSubSystem::OnLotteryState2(const uint8_t* record) {
-    CGameWinApp* app = GetGameWinApp();
-    if (app == nullptr || record == nullptr) {
-        return;
+    if (record != nullptr) {
+        ShowLotteryState(RecordText(record, 24, kLotteryState2Record.size), Word(record, 0),
+                         {Word(record, 12), Word(record, 4), Word(record, 8), Word(record, 16),
+                          Word(record, 20)});
     }
-    const std::string text = RecordText(record, 24, kLotteryState2Record.size);
-    if (!text.empty()) {
-        app->ShowChatLine(text);
-        return;
-    }
-    app->ShowChatLine(
-        FormatString("myID=%d, ntfID=%d, \r\n剩余：%d, 已玩：%d, %d局一抽, 最大：%d, 已用：%d\r\n",
-                     app->GetUserID(), Word(record, 0), Word(record, 12), Word(record, 4),
-                     Word(record, 8), Word(record, 16), Word(record, 20)));
 }
 
 void CSubSystem::OnLotteryResult(const uint8_t* record) {

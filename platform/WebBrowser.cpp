@@ -1,6 +1,7 @@
 #include "platform/WebBrowser.h"
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cctype>
@@ -54,16 +55,16 @@ void SetBrowserOpener(std::string program) {
     g_opener = program.empty() ? std::string("xdg-open") : std::move(program);
 }
 
-bool OpenInBrowser(const std::string& url) {
-    if (!IsBrowsableUrl(url) || url[0] == '-') {
-        return false;
-    }
+namespace {
+
+// Runs the opener with the one argument and waits for it.
+bool RunOpener(const std::string& target) {
     std::string opener;
     {
         std::lock_guard<std::mutex> guard(g_openerLock);
         opener = g_opener;
     }
-    std::string argument = url;
+    std::string argument = target;
     std::vector<char*> argv = {opener.data(), argument.data(), nullptr};
     pid_t child = 0;
     if (posix_spawnp(&child, opener.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
@@ -76,6 +77,31 @@ bool OpenInBrowser(const std::string& url) {
         }
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+bool OpenInBrowser(const std::string& url) {
+    if (!IsBrowsableUrl(url) || url[0] == '-') {
+        return false;
+    }
+    return RunOpener(url);
+}
+
+bool OpenFolder(const std::string& path) {
+    if (path.empty() || path[0] != '/') {
+        return false;
+    }
+    for (unsigned char c : path) {
+        if (c < 0x20 || c == 0x7F) {
+            return false;
+        }
+    }
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        return false;
+    }
+    return RunOpener(path);
 }
 
 }  // namespace plat

@@ -14,7 +14,11 @@ bool IsBrowsableUrl(const std::string& url);
 // Runs the opener and waits for it; false when the url is refused, the
 // opener cannot be started or it reports a failure.
 bool OpenInBrowser(const std::string& url);
-// The program run by OpenInBrowser ("xdg-open" on the search path unless
+// Shows a folder of this machine in the user's file manager through the
+// same opener, the path as its one argument; false for a path that is not
+// absolute, holds control characters or names no folder.
+bool OpenFolder(const std::string& path);
+// The program run by OpenInBrowser and OpenFolder ("xdg-open" on the search path unless
 // set; tests point it at a script).
 void SetBrowserOpener(std::string program);
 

@@ -1,5 +1,6 @@
 #include "widgets/QoPopMenu.h"
 
+#include "widgets/MenuChain.h"
 #include "widgets/WidgetSupport.h"
 
 namespace Lumarex {
@@ -30,34 +31,17 @@ CQoPopButton* CQoPopMenu::AddItem(const char* caption, const GameEvent* clickEve
     PlaceZ(*item, GetZ() + 0.01);
     item->SetTextColor(textColour);
     AddChild(item, kLinkMenuItem);
-    if (first_ == nullptr) {
-        first_ = item;
-    } else {
-        CQoPopButton* last = first_;
-        while (last->GetNextItem() != nullptr) {
-            last = last->GetNextItem();
-        }
-        last->SetNextItem(item);
-    }
+    first_ = AppendChainItem(first_, item);
     Layout();
     return item;
 }
 
 void CQoPopMenu::EnableItem(uint32_t target, uint32_t code, bool enable) {
-    for (CQoPopButton* item = first_; item != nullptr; item = item->GetNextItem()) {
-        const GameEvent& sent = item->GetClickEvent();
-        if (sent.target == target && sent.code == code) {
-            item->Enable(enable);
-        }
-    }
+    EnableChainItems(first_, target, code, enable);
 }
 
 int32_t CQoPopMenu::ItemCount() const {
-    int32_t n = 0;
-    for (CQoPopButton* item = first_; item != nullptr; item = item->GetNextItem()) {
-        ++n;
-    }
-    return n;
+    return ChainLength(first_);
 }
 
 void CQoPopMenu::Layout() {
@@ -76,14 +60,7 @@ void CQoPopMenu::Layout() {
     MoveTo(centreX, centreY);
     plane_->Clear();
     plane_->DrawBorder(0, 1);
-    const double left = GetLeft();
-    const double top = GetTop();
-    double y = top + (h + 1) / 2 + m;
-    for (CQoPopButton* item = first_; item != nullptr; item = item->GetNextItem()) {
-        item->MoveTo(left + (w + 1) / 2 + m, y);
-        item->Update();
-        y += h;
-    }
+    StackChainItems(first_, GetLeft(), GetTop(), w, h, m);
     Update();
 }
 
@@ -107,23 +84,11 @@ bool CQoPopMenu::UnlinkItem(CQoPopButton* item) {
 }
 
 CQoPopButton* CQoPopMenu::GetItem(int32_t n) {
-    CQoPopButton* item = first_;
-    for (int32_t i = 0; item != nullptr && i < n; ++i) {
-        item = item->GetNextItem();
-    }
-    return n < 0 ? nullptr : item;
+    return ChainItem(first_, n);
 }
 
 CQoPopButton* CQoPopMenu::FindItem(const char* caption) {
-    if (caption == nullptr) {
-        return nullptr;
-    }
-    for (CQoPopButton* item = first_; item != nullptr; item = item->GetNextItem()) {
-        if (item->GetCaption() == caption) {
-            return item;
-        }
-    }
-    return nullptr;
+    return FindChainItem(first_, caption);
 }
 
 }  // namespace Lumarex

@@ -1,5 +1,6 @@
 #include "widgets/WynPopMenu.h"
 
+#include "widgets/MenuChain.h"
 #include "widgets/WidgetSupport.h"
 
 namespace Lumarex {
@@ -31,15 +32,7 @@ CWynPopButton* CWynPopMenu::AddItem(const char* caption, const GameEvent* clickE
     item->SetBold(bold);
     item->SetTextColor(textColour);
     AddChild(item, kLinkMenuItem);
-    if (first_ == nullptr) {
-        first_ = item;
-    } else {
-        CWynPopButton* last = first_;
-        while (last->GetNextItem() != nullptr) {
-            last = last->GetNextItem();
-        }
-        last->SetNextItem(item);
-    }
+    first_ = AppendChainItem(first_, item);
     Layout();
     return item;
 }
@@ -48,29 +41,16 @@ bool CWynPopMenu::SetSeparatorAfterLast() {
     if (first_ == nullptr) {
         return false;
     }
-    CWynPopButton* last = first_;
-    while (last->GetNextItem() != nullptr) {
-        last = last->GetNextItem();
-    }
-    last->SetSeparator(true);
+    LastChainItem(first_)->SetSeparator(true);
     return true;
 }
 
 void CWynPopMenu::EnableItem(uint32_t target, uint32_t code, bool enable) {
-    for (CWynPopButton* item = first_; item != nullptr; item = item->GetNextItem()) {
-        const GameEvent& sent = item->GetClickEvent();
-        if (sent.target == target && sent.code == code) {
-            item->Enable(enable);
-        }
-    }
+    EnableChainItems(first_, target, code, enable);
 }
 
 int32_t CWynPopMenu::ItemCount() const {
-    int32_t n = 0;
-    for (CWynPopButton* item = first_; item != nullptr; item = item->GetNextItem()) {
-        ++n;
-    }
-    return n;
+    return ChainLength(first_);
 }
 
 void CWynPopMenu::Layout() {
@@ -89,37 +69,16 @@ void CWynPopMenu::Layout() {
     MoveTo(centreX, centreY);
     plane_->Clear();
     plane_->DrawBorder(0, 1);
-    const double left = GetLeft();
-    const double top = GetTop();
-    int32_t k = 0;
-    for (CWynPopButton* item = first_; item != nullptr; item = item->GetNextItem(), ++k) {
-        item->MoveTo(left + (w + 1) / 2 + m, top + (h + 1) / 2 + m + k * h);
-        item->Update();
-    }
+    StackChainItems(first_, GetLeft(), GetTop(), w, h, m);
     Update();
 }
 
 CWynPopButton* CWynPopMenu::GetItem(int32_t n) {
-    if (n < 0) {
-        return nullptr;
-    }
-    CWynPopButton* item = first_;
-    for (int32_t i = 0; item != nullptr && i < n; ++i) {
-        item = item->GetNextItem();
-    }
-    return item;
+    return ChainItem(first_, n);
 }
 
 CWynPopButton* CWynPopMenu::FindItem(const char* caption) {
-    if (caption == nullptr) {
-        return nullptr;
-    }
-    for (CWynPopButton* item = first_; item != nullptr; item = item->GetNextItem()) {
-        if (item->GetCaption() == caption) {
-            return item;
-        }
-    }
-    return nullptr;
+    return FindChainItem(first_, caption);
 }
 
 void CWynPopMenu::RedrawItems() {

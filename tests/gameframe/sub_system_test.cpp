@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include "SystemAreaFixture.h"
+
 #include "comm/FileUtil.h"
 #include "qoFrameNT/SystemAreaRecords.h"
+#include "support/PictureFiles.h"
 
 namespace {
 
@@ -215,6 +218,88 @@ TEST_F(SubSystemTest, ScreenshotOfTheEnginesFrameAndItsLine) {
     EXPECT_TRUE(FileExists(path.c_str())) << path;
     ASSERT_EQ(area->Chat()->lines.size(), 1u);
     EXPECT_NE(area->Chat()->lines[0].find("<url_text="), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// With the program's fonts, for a look at the column: system_area.png
+// beside the test.
+class SubSystemPictureTest : public system_area_fixture::SystemAreaTest {
+protected:
+    SubSystemPictureTest() : SystemAreaTest(true) {}
+};
+
+TEST_F(SubSystemPictureTest, TheColumnWithThreePlayersAndTwoLookers) {
+    Seat(0, 101, "自己", 1);
+    Seat(1, 102, "下家高手", 2);
+    Seat(2, 103, "上家", 3);
+    for (int chair = 0; chair < 3; ++chair) {
+        SetSilver(chair, 1200 * (chair + 1));
+        app.PlayerRecord(chair).SetI32(104, 35 - 20 * chair);
+        app.PlayerRecord(chair).SetText(88, kLevelTextWidth, chair == 1 ? "九段" : "新手");
+    }
+    Look(0, 201, "路过的", 0);
+    Look(1, 202, "看客", 2);
+    app.SetRoomOptionWord(kRoomOptionSilver);
+    MakeArea();
+    ListBar()->RebuildRows();
+    engine.Render();
+    const plat::FrameCopy frame = engine.Frame();
+    std::vector<uint8_t> opaque = frame.pixels;
+    for (size_t i = 3; i < opaque.size(); i += 4) {
+        opaque[i] = 255;
+    }
+    const fixtures::Bytes png =
+        fixtures::RgbaPng(opaque.data(), uint32_t(frame.width), uint32_t(frame.height));
+    FILE* out = std::fopen("system_area.png", "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(png.data(), 1, png.size(), out);
+    std::fclose(out);
+    // The own row's name is drawn in the row's text colour over the row's
+    // background: the band is not one colour.
+    PlaneObject* body = List()->GetPlane();
+    std::set<uint32_t> colours;
+    for (int32_t x = 34; x < 100; ++x) {
+        for (int32_t y = 6; y < 20; ++y) {
+            colours.insert(body->GetPixel(x, y));
+        }
+    }
+    EXPECT_GE(colours.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+using system_area_fixture::SystemAreaTest;
+
+class SubSystemLotteryTest : public SystemAreaTest {};
+
+TEST_F(SubSystemLotteryTest, AStateShowsItsTextOrItsCounts) {
+    MakeArea();
+    std::vector<uint8_t> state(kLotteryStateRecord.size, 0);
+    for (int32_t i = 0; i < 6; ++i) {
+        std::memcpy(state.data() + 4 * i, &i, 4);
+    }
+    Send(80000066, uintptr_t(state.data()));
+    std::memcpy(state.data() + 40, "抽奖开始", 8);
+    Send(80000066, uintptr_t(state.data()));
+    std::vector<uint8_t> second(kLotteryState2Record.size, 0);
+    for (int32_t i = 0; i < 6; ++i) {
+        const int32_t v = 10 + i;
+        std::memcpy(second.data() + 4 * i, &v, 4);
+    }
+    Send(80000067, uintptr_t(second.data()));
+    ASSERT_EQ(area->Chat()->lines.size(), 3u);
+    EXPECT_NE(area->Chat()->lines[0].find("myID=101, ntfID=0, \r\n剩余：1, 已玩：2, 3局一抽, "
+                                          "最大：4, 已用：5"),
+              std::string::npos);
+    EXPECT_EQ(area->Chat()->lines[1], "line:抽奖开始");
+    EXPECT_NE(area->Chat()->lines[2].find("ntfID=10, \r\n剩余：13, 已玩：11, 12局一抽, "
+                                          "最大：14, 已用：15"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -109,6 +109,10 @@ struct EnterGameRequest {
 };
 
 // A player as the clients see it in 211011.
+// The silver a player without a brief of its own carries (the stand-in
+// lobby gives its player as much).
+inline constexpr int32_t kSeatSilver = 5000;
+
 struct PlayerBrief {
     int32_t userId = 0;
     int32_t userFlags = 0;

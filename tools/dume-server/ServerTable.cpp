@@ -225,6 +225,7 @@ void ServerTable::SeatPlayer(RequestContext& context, const EnterGameRequest& en
     player.tableNo = settings_.tableNo;
     player.chairNo = chair;
     std::snprintf(player.userName, sizeof player.userName, "Player%d", enter.userId);
+    player.silver = kSeatSilver;
     seat.brief = BuildUserBrief(player, enter.brief);
     link.table = this;
     link.userId = enter.userId;

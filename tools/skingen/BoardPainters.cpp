@@ -58,6 +58,27 @@ Frames PaintPanel(const PictureSpec& spec) {
     return {c};
 }
 
+Frames PaintColumnSlices(const PictureSpec& spec) {
+    // Frames 0, 1, 2: the top, the middle (stretched) and the bottom of a
+    // column stacked to any height: one board drawn three slices tall and
+    // cut, so the pieces meet without a seam.
+    const int sliceHeight = spec.height;
+    Canvas whole(spec.width, 3 * sliceHeight);
+    const Rgba top = spec.colour ? Hex(spec.colour, 0.96f) : Hex(0x1F4D2E, 0.96f);
+    PaintBoard(whole, 2, 8, Lighter(top, 0.06f), Darker(top, 0.2f));
+    Frames frames;
+    for (int f = 0; f < 3; ++f) {
+        Canvas slice(spec.width, sliceHeight);
+        slice.Transform([&](int x, int y, const Rgba&) {
+            // The middle slice is the board's middle row repeated.
+            const int from = f == 1 ? int(1.5f * sliceHeight) : f * sliceHeight + y;
+            return whole.Get(x, from);
+        });
+        frames.push_back(std::move(slice));
+    }
+    return frames;
+}
+
 Frames PaintBar(const PictureSpec& spec) {
     Canvas c(spec.width, spec.height);
     const float h = float(spec.height);

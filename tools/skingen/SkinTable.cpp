@@ -64,7 +64,7 @@ const P kFrameRows[] = {
     {F, "TableCornerRT", PaintTableCorner, 220, 220, 1, "", 1},
     {F, "TableCornerLB", PaintTableCorner, 220, 220, 1, "", 2},
     {F, "TableCornerRB", PaintTableCorner, 220, 220, 1, "", 3},
-    {F, "bit_SystemBar", PaintPanel, 260, 600, 1, "", 0x173C24},
+    {F, "bit_SystemBar", PaintColumnSlices, 260, 24, 3, "", 0x173C24},
 };
 
 // Widgets: scroll bars, the safe box.

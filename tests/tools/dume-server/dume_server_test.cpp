@@ -202,11 +202,10 @@ TEST(DumeServer, RelaysCallsAndChatToLookersToo) {
     std::memcpy(chat.data() + 48, "from the rail", 13);
     ASSERT_TRUE(looker.Call(201211, chat, false).ok);
     ASSERT_TRUE(Pump({&caller, &called, &looker}, kWaitMs, [&] {
-        return called.Find(201200) != nullptr && caller.Find(201210) != nullptr &&
-               called.Find(201210) != nullptr;
+        return called.Find(201200) != nullptr && looker.Find(201200) != nullptr &&
+               caller.Find(201210) != nullptr && called.Find(201210) != nullptr;
     }));
     EXPECT_EQ(Word(called.Find(201200)->data, 4), 1002);
-    EXPECT_NE(looker.Find(201200), nullptr);
     EXPECT_EQ(caller.Find(201200), nullptr) << "the caller shows its own call";
     EXPECT_EQ(Text(caller.Find(201210)->data, 48), "from the rail");
 }
