@@ -48,6 +48,8 @@ public:
     ~CMavChatBox() override;
     CMavChatBox(const CMavChatBox&) = delete;
     CMavChatBox& operator=(const CMavChatBox&) = delete;
+    // The object's own size stays reachable beside the box's SetSize.
+    using CLumarexGui::SetSize;
 
     void MoveTo(double x, double y) override;
     void MoveBy(double dx, double dy) override;
