@@ -10,6 +10,7 @@
 #include "engine/PlaneObject.h"
 #include "gameframe/ActivityBar.h"
 #include "gameframe/AdvertBar.h"
+#include "gameframe/ChatBoxBar.h"
 #include "gameframe/MatchListBar.h"
 #include "gameframe/QoGameFrame.h"
 #include "gameframe/SystemBars.h"
@@ -137,7 +138,9 @@ void CSubSystem::CreateMatchListBar() {
     AddBar(new CMatchListBar());
 }
 
-void CSubSystem::CreateChatBoxBar() {}
+void CSubSystem::CreateChatBoxBar() {
+    AddBar(new CChatBoxBar());
+}
 
 SystemAreaInput CSubSystem::LayoutInput() {
     SystemAreaInput in;

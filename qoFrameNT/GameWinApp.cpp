@@ -13,6 +13,7 @@
 #include "qoFrameNT/GameFrameHooks.h"
 #include "qoFrameNT/GameFrameWnd.h"
 #include "qoFrameNT/LobbyChannel.h"
+#include "widgets/QoChatBox.h"
 #include "widgets/QoTimerDlg.h"
 
 namespace {
@@ -66,6 +67,21 @@ CGameWinApp::CGameWinApp(const char* gameCode, int32_t defaultPort, int32_t majo
                                        app->OpenWebPage(url, sign != 0);
                                    }
                                }});
+    // Chat box links: pages through this application (signed only for the
+    // platform's hosts), folders only those the client itself writes.
+    Lumarex::SetChatBoxHost({[](const std::string& url) {
+                                 if (CGameWinApp* app = GetGameWinApp()) {
+                                     app->OpenWebPage(url, true);
+                                 }
+                             },
+                             [] {
+                                 CGameWinApp* app = GetGameWinApp();
+                                 if (app == nullptr) {
+                                     return std::vector<std::string>();
+                                 }
+                                 const std::string root = app->GetGameDir();
+                                 return std::vector<std::string>{root + "temp", root + "replays"};
+                             }});
     matchClient_ = plat::IniGetInt("Test", "IsMatch", 0, GetGameIniFile());
     skinIni_ = GetSkinDir();
     for (size_t i = 0; i < 7; ++i) {

@@ -13,9 +13,6 @@
 namespace Lumarex {
 namespace {
 
-// A tag longer than this is no tag: its "<" is text. It bounds the work a
-// text full of unmatched "<" costs (each is tried against the keys).
-constexpr size_t kMaxTagLength = 512;
 constexpr int32_t kMaxObjectSide = 2048;
 constexpr uint32_t kLinkColour = 0xFF0000;
 constexpr uint32_t kLinkBits = CHATITEM_UNDERLINE | CHATITEM_LINK_TEXT;
@@ -175,7 +172,7 @@ void CMavChatBox::ParseText(const char* text) {
                 p += 2;
                 continue;
             }
-            if (close != std::string_view::npos && close - p - 1 <= kMaxTagLength) {
+            if (close != std::string_view::npos && close - p - 1 <= kMaxChatTagLength) {
                 const std::string tag(all.substr(p + 1, close - p - 1));
                 if (ParseMarkup(tag) != 0 || ParsePictureMarkup(tag) != 0) {
                     p = close + 1;

@@ -18,6 +18,10 @@ namespace Lumarex {
 // put into markup.
 std::string EscapeChatMarkup(std::string_view text);
 
+// A tag longer than this is no tag: its "<" is text. It bounds the work a
+// text full of unmatched "<" costs (each is tried against the keys).
+inline constexpr size_t kMaxChatTagLength = 512;
+
 inline bool IsChatLeadByte(char byte) {
     return static_cast<unsigned char>(byte) >= 0x81;
 }

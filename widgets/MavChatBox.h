@@ -152,6 +152,7 @@ public:
     void SetTextSize(int32_t size) { style_.size = size; }
     void SetTextColor(uint32_t colour);
     void SetMaxTextSize(int32_t size) { maxTextSize_ = size; }
+    int32_t GetMaxTextSize() const { return maxTextSize_; }
     void EnableLinks(bool on);
     void ScrollToTop();
     void ScrollToEnd();

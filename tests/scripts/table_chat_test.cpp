@@ -1,8 +1,9 @@
 // Chat between three real clients at one table of the local server: one
 // client sends a line through the chat request the input bar sends, the
 // other two receive it from the server and the sender gets its own line
-// back; each client's user list holds the three players. A screenshot of
-// the top client's window is kept as table_chat.png.
+// back; each client's chat box shows the line (the speaker's as its own),
+// and its user list holds the three players. A screenshot of each client's
+// window is kept as table_chat_<n>.png.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,7 +12,7 @@
 
 #include "scripts/ClientsFixture.h"
 #include "scripts/ObjectTreeClient.h"
-#include "support/PictureFiles.h"
+#include "scripts/ScreenPicture.h"
 #include "support/XvfbServer.h"
 
 namespace {
@@ -34,6 +35,32 @@ std::vector<std::string> ClientLogLines(const std::string& programDir, const std
     return found;
 }
 
+// The game's name colours in chat (0x00RRGGBB as the screen holds them):
+// another player's and the own ("我说").
+constexpr uint32_t kOtherNamePixel = 0x3071F6;
+constexpr uint32_t kOwnNamePixel = 0x008040;
+
+struct ChatColours {
+    bool otherName = false;
+    bool ownName = false;
+};
+
+// Which name colours a rectangle of a window's pixels holds (a few pixels
+// each, so a stray one does not count).
+ChatColours ColoursIn(const std::vector<uint32_t>& pixels, int width, int left, int top, int w,
+                      int h) {
+    int other = 0, own = 0;
+    const int height = int(pixels.size()) / std::max(width, 1);
+    for (int y = std::max(top, 0); y < std::min(top + h, height); ++y) {
+        for (int x = std::max(left, 0); x < std::min(left + w, width); ++x) {
+            const uint32_t pixel = pixels[size_t(y) * size_t(width) + size_t(x)];
+            other += pixel == kOtherNamePixel ? 1 : 0;
+            own += pixel == kOwnNamePixel ? 1 : 0;
+        }
+    }
+    return {other >= 5, own >= 5};
+}
+
 class TableChatTest : public runtest::ClientsFixture {};
 
 TEST_F(TableChatTest, ALineFromOnePlayerReachesTheOtherTwo) {
@@ -47,18 +74,20 @@ TEST_F(TableChatTest, ALineFromOnePlayerReachesTheOtherTwo) {
     for (int chair = 0; chair < 3; ++chair) {
         programs[chair] = dir.File("program" + std::to_string(chair));
     }
+    std::array<std::string, 3> inspect;
+    for (int chair = 0; chair < 3; ++chair) {
+        inspect[chair] = dir.File("inspect" + std::to_string(chair) + ".sock");
+    }
     for (int chair = 1; chair < 3; ++chair) {
-        StartClient(chair, port, "");
+        StartClient(chair, port, "", {{"DIGPIT_TEST_INSPECT", inspect[chair]}});
     }
     auto seated = [&] { return Matching(ReadLines(serverLog), "seat conn").size(); };
     for (uint32_t start = plat::TickCount(); seated() < 2 && plat::TickCount() - start < 120000;) {
         plat::SleepMs(200);
     }
     ASSERT_EQ(seated(), 2u);
-    const std::string inspect = dir.File("inspect.sock");
-    setenv("DIGPIT_TEST_INSPECT", inspect.c_str(), 1);
-    StartClient(0, port, "[Test]\r\nChatLine=大家好，来一局\r\nChatDelayMs=3000\r\n");
-    unsetenv("DIGPIT_TEST_INSPECT");
+    StartClient(0, port, "[Test]\r\nChatLine=大家好，来一局\r\nChatDelayMs=3000\r\n",
+                {{"DIGPIT_TEST_INSPECT", inspect[0]}});
 
     const std::string line = "大家好，来一局";
     auto heard = [&](int chair, const char* how) {
@@ -74,35 +103,47 @@ TEST_F(TableChatTest, ALineFromOnePlayerReachesTheOtherTwo) {
     EXPECT_TRUE(heard(0, "chat echo")) << "the sender sees its own line";
     EXPECT_TRUE(ClientLogLines(programs[0], "chat from user 20001").empty());
 
-    // The speaker's window: its system area with the user list.
-    runtest::ObjectTree tree;
-    ASSERT_TRUE(runtest::QueryObjectTree(inspect, tree));
-    bool list = false;
-    for (const runtest::TreeObject& object : tree.objects) {
-        list = list || (object.name == "UserListBar" && object.w > 200);
+    // Each client's system area holds the user list and the chat box; the
+    // three windows are alike, so the first client's chat box rectangle is
+    // every window's.
+    std::array<runtest::ObjectTree, 3> trees;
+    const runtest::TreeObject* chatBox = nullptr;
+    for (int chair = 0; chair < 3; ++chair) {
+        ASSERT_TRUE(runtest::QueryObjectTree(inspect[chair], trees[chair]));
+        bool list = false;
+        for (const runtest::TreeObject& object : trees[chair].objects) {
+            list = list || (object.name == "UserListBar" && object.w > 200);
+            if (chair == 0 && object.name == "ChatBox" && object.OnScreen()) {
+                chatBox = &object;
+            }
+        }
+        EXPECT_TRUE(list) << chair;
     }
-    EXPECT_TRUE(list);
+    ASSERT_NE(chatBox, nullptr);
+    // Each window's chat box shows the line: in the speaker's name colour
+    // for the listeners, in the own name's colour ("我说") for the speaker.
     testsupport::XUser user;
     ASSERT_TRUE(user.Ok());
-    const Window window = user.FindWindow("dume");
-    int x = 0, y = 0;
-    ASSERT_TRUE(window != 0 && user.WindowOrigin(window, x, y));
-    plat::SleepMs(500);
-    const std::vector<uint32_t> pixels = user.Grab(x, y, tree.viewWidth, tree.viewHeight);
-    ASSERT_EQ(pixels.size(), size_t(tree.viewWidth) * size_t(tree.viewHeight));
-    std::vector<uint8_t> bgra(pixels.size() * 4);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        bgra[4 * i] = uint8_t(pixels[i]);
-        bgra[4 * i + 1] = uint8_t(pixels[i] >> 8);
-        bgra[4 * i + 2] = uint8_t(pixels[i] >> 16);
-        bgra[4 * i + 3] = 0xFF;
+    const std::vector<Window> windows = user.FindWindows("dume");
+    ASSERT_EQ(windows.size(), 3u);
+    const int width = trees[0].viewWidth, height = trees[0].viewHeight;
+    int listeners = 0, speakers = 0;
+    for (size_t i = 0; i < windows.size(); ++i) {
+        user.Raise(windows[i]);
+        plat::SleepMs(800);
+        int x = 0, y = 0;
+        ASSERT_TRUE(user.WindowOrigin(windows[i], x, y));
+        EXPECT_TRUE(runtest::KeepScreenPicture(user, x, y, width, height,
+                                               "table_chat_" + std::to_string(i) + ".png"));
+        const std::vector<uint32_t> pixels = user.Grab(x, y, width, height);
+        ASSERT_EQ(pixels.size(), size_t(width) * size_t(height));
+        const ChatColours found = ColoursIn(pixels, width, chatBox->x - chatBox->w / 2,
+                                            chatBox->y - chatBox->h / 2, chatBox->w, chatBox->h);
+        listeners += found.otherName && !found.ownName ? 1 : 0;
+        speakers += found.ownName && !found.otherName ? 1 : 0;
     }
-    const auto png =
-        fixtures::RgbaPng(bgra.data(), uint32_t(tree.viewWidth), uint32_t(tree.viewHeight));
-    FILE* out = std::fopen("table_chat.png", "wb");
-    ASSERT_NE(out, nullptr);
-    std::fwrite(png.data(), 1, png.size(), out);
-    std::fclose(out);
+    EXPECT_EQ(listeners, 2) << "the two others show the speaker's line";
+    EXPECT_EQ(speakers, 1) << "the speaker shows its own line";
 }
 
 }  // namespace

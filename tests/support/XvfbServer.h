@@ -167,7 +167,19 @@ public:
     }
 
     // The top-level window with this title (UTF-8), 0 when none.
-    Window FindWindow(const std::string& title) { return Find(DefaultRootWindow(display_), title); }
+    Window FindWindow(const std::string& title) {
+        const std::vector<Window> all = FindWindows(title);
+        return all.empty() ? 0 : all.front();
+    }
+    // Every top-level window with this title, bottom to top.
+    std::vector<Window> FindWindows(const std::string& title) {
+        return Find(DefaultRootWindow(display_), title);
+    }
+    // Above its siblings (no window manager here to ask).
+    void Raise(Window window) {
+        XRaiseWindow(display_, window);
+        XSync(display_, False);
+    }
 
     // Where the window's top-left corner is on the screen; false when it is
     // not a window (any more).
@@ -226,18 +238,18 @@ private:
         return spare;
     }
 
-    Window Find(Window under, const std::string& title) {
+    std::vector<Window> Find(Window under, const std::string& title) {
         Window root = 0;
         Window parent = 0;
         Window* children = nullptr;
         unsigned count = 0;
+        std::vector<Window> found;
         if (!XQueryTree(display_, under, &root, &parent, &children, &count)) {
-            return 0;
+            return found;
         }
-        Window found = 0;
         const Atom netName = XInternAtom(display_, "_NET_WM_NAME", False);
         const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
-        for (unsigned i = 0; i < count && found == 0; ++i) {
+        for (unsigned i = 0; i < count; ++i) {
             Atom type = 0;
             int format = 0;
             unsigned long items = 0;
@@ -247,7 +259,7 @@ private:
                                    &format, &items, &after, &data) == Success &&
                 data != nullptr) {
                 if (title == reinterpret_cast<char*>(data)) {
-                    found = children[i];
+                    found.push_back(children[i]);
                 }
                 XFree(data);
             }
