@@ -40,6 +40,26 @@ bool RandomRoomPlayer(CGameWinApp& app) {
     return app.IsRandomRoom() != 0 && app.IsLookOn() == 0;
 }
 
+// A player's enter or leave line: with the table number, but not for the
+// players of a random-table room.
+void ShowSeatLine(CGameWinApp& app, const _tagUSER_DATA& user, const char* what) {
+    const std::string name = TitleOf(app, user.userId());
+    if (RandomRoomPlayer(app)) {
+        app.ShowChatLine(FormatString(" <c=%d>%s%s \r\n", 255, name.c_str(), what));
+    } else {
+        app.ShowChatLine(FormatString(" <c=%d>%s%s第%d桌 \r\n", 255, name.c_str(), what,
+                                      user.tableNo() + 1));
+    }
+}
+
+// A looker's line; privileged lookers come and go unannounced.
+void ShowLookerLine(CGameWinApp& app, int32_t userId, const char* what) {
+    if (app.IsPrivilegedUser(userId) == 0) {
+        app.ShowChatLine(FormatString(" <c=%d>%s%s \r\n", int(kLookerLineColour),
+                                      TitleOf(app, userId).c_str(), what));
+    }
+}
+
 constexpr const char* kNotice = " <z=zo系统通知> ";
 
 // The counts of a lottery state: remaining, played, games per draw,
@@ -86,14 +106,7 @@ void CSubSystem::OnPlayerEnter(const uint8_t* record) {
     if (app == nullptr || record == nullptr) {
         return;
     }
-    const _tagUSER_DATA user = UserOf(record);
-    const std::string name = TitleOf(*app, user.userId());
-    if (RandomRoomPlayer(*app)) {
-        app->ShowChatLine(FormatString(" <c=%d>%s进入 \r\n", 255, name.c_str()));
-    } else {
-        app->ShowChatLine(
-            FormatString(" <c=%d>%s进入第%d桌 \r\n", 255, name.c_str(), user.tableNo() + 1));
-    }
+    ShowSeatLine(*app, UserOf(record), "进入");
     RebuildAdvertHistory();
 }
 
@@ -102,27 +115,15 @@ void CSubSystem::OnPlayerLeave(uint8_t* record) {
     if (app == nullptr || record == nullptr) {
         return;
     }
-    const _tagUSER_DATA user = UserOf(record);
-    const std::string name = TitleOf(*app, user.userId());
-    if (RandomRoomPlayer(*app)) {
-        app->ShowChatLine(FormatString(" <c=%d>%s离开 \r\n", 255, name.c_str()));
-    } else {
-        app->ShowChatLine(
-            FormatString(" <c=%d>%s离开第%d桌 \r\n", 255, name.c_str(), user.tableNo() + 1));
-    }
+    ShowSeatLine(*app, UserOf(record), "离开");
     std::memset(record, 0, _tagUSER_DATA::kSize);
     ResetScoreHistory();
 }
 
 void CSubSystem::OnLookerEnter(const uint8_t* record) {
     CGameWinApp* app = GetGameWinApp();
-    if (app == nullptr || record == nullptr) {
-        return;
-    }
-    const int32_t userId = UserOf(record).userId();
-    if (app->IsPrivilegedUser(userId) == 0) {
-        app->ShowChatLine(FormatString(" <c=%d>%s进入旁观 \r\n", int(kLookerLineColour),
-                                       TitleOf(*app, userId).c_str()));
+    if (app != nullptr && record != nullptr) {
+        ShowLookerLine(*app, UserOf(record).userId(), "进入旁观");
     }
 }
 
@@ -132,10 +133,7 @@ void CSubSystem::OnLookerLeave(const uint8_t* record) {
         return;
     }
     const int32_t userId = UserOf(record).userId();
-    if (app->IsPrivilegedUser(userId) == 0) {
-        app->ShowChatLine(FormatString(" <c=%d>%s退出旁观 \r\n", int(kLookerLineColour),
-                                       TitleOf(*app, userId).c_str()));
-    }
+    ShowLookerLine(*app, userId, "退出旁观");
     if (auto* bar = dynamic_cast<CWynPlayerListBar*>(FindBar(kUserListBarName))) {
         if (CWynUserList* list = bar->GetUserList()) {
             list->RemoveLookOnAllowed(userId);

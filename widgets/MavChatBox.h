@@ -259,6 +259,9 @@ protected:
     void OrderedSelection(ChatItem*& first, ChatItem*& end);
     bool IsBefore(ChatItem* a, ChatItem* b);
     void PlaceCaretAt(ChatItem* item);
+    // A selection gives way to the caret at its start or end; false when
+    // there is none.
+    bool CollapseSelection(bool toEnd);
     void ShowCaretInView();
 
     PlaneObject* backPlane_ = nullptr;

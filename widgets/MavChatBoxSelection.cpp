@@ -30,6 +30,18 @@ bool IsSeparator(const ChatItem* item) {
     return item->IsBreak() || ((item->flags & CHATITEM_SINGLE) && item->Byte(0) == ' ');
 }
 
+// The item whose place on its line (with the room after it) holds the
+// content point, or null.
+ChatItem* ItemUnderPoint(ChatItem* items, int32_t cx, int32_t cy) {
+    for (ChatItem* item = items; item != nullptr; item = item->next) {
+        if (!item->IsMarked() && cx >= item->x && cx < item->Right() + item->gap &&
+            cy >= item->lineTop && cy < item->Bottom()) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void CMavChatBox::PointToText(double x, double y, int32_t& cx, int32_t& cy) {
@@ -80,15 +92,7 @@ void CMavChatBox::OnMouseMove(double x, double y) {
     int32_t cx = 0;
     int32_t cy = 0;
     PointToText(x, y, cx, cy);
-    ChatItem* under = nullptr;
-    for (ChatItem* item = first_; item != nullptr; item = item->next) {
-        if (!item->IsMarked() && cx >= item->x && cx < item->Right() + item->gap &&
-            cy >= item->lineTop && cy < item->Bottom()) {
-            under = item;
-            break;
-        }
-    }
-    CMavHighCharacter* link = FindLink(under);
+    CMavHighCharacter* link = FindLink(ItemUnderPoint(first_, cx, cy));
     if (link != nullptr) {
         if (link->GetId() != hoveredLink_) {
             if (auto* old = dynamic_cast<CMavHighCharacter*>(GetObject(hoveredLink_))) {
@@ -114,13 +118,10 @@ void CMavChatBox::OnMouseDown(double x, double y) {
     int32_t cx = 0;
     int32_t cy = 0;
     PointToText(x, y, cx, cy);
-    for (ChatItem* item = first_; item != nullptr; item = item->next) {
-        if ((item->flags & CHATITEM_LINK_TEXT) && !item->IsMarked() && cx >= item->x &&
-            cx < item->Right() + item->gap && cy >= item->lineTop && cy < item->Bottom()) {
-            if (CMavHighCharacter* link = FindLink(item)) {
-                link->OnClick(x, y);
-            }
-            break;
+    ChatItem* under = ItemUnderPoint(first_, cx, cy);
+    if (under != nullptr && (under->flags & CHATITEM_LINK_TEXT)) {
+        if (CMavHighCharacter* link = FindLink(under)) {
+            link->OnClick(x, y);
         }
     }
     if (!(boxFlags_ & CHATBOX_FLAG_SELECTABLE)) {
@@ -500,16 +501,20 @@ void CMavChatBox::PlaceCaretAt(ChatItem* item) {
     Refresh();
 }
 
-void CMavChatBox::CaretLeft() {
-    if (selecting_) {
-        return;
+bool CMavChatBox::CollapseSelection(bool toEnd) {
+    if (!HasSelection()) {
+        return false;
     }
-    if (HasSelection()) {
-        ChatItem* first = nullptr;
-        ChatItem* end = nullptr;
-        OrderedSelection(first, end);
-        ClearSelection();
-        PlaceCaretAt(first);
+    ChatItem* first = nullptr;
+    ChatItem* end = nullptr;
+    OrderedSelection(first, end);
+    ClearSelection();
+    PlaceCaretAt(toEnd ? end : first);
+    return true;
+}
+
+void CMavChatBox::CaretLeft() {
+    if (selecting_ || CollapseSelection(false)) {
         return;
     }
     if (!IsCaretShown() || caretItem_ == first_) {
@@ -522,15 +527,7 @@ void CMavChatBox::CaretLeft() {
 }
 
 void CMavChatBox::CaretRight() {
-    if (selecting_) {
-        return;
-    }
-    if (HasSelection()) {
-        ChatItem* first = nullptr;
-        ChatItem* end = nullptr;
-        OrderedSelection(first, end);
-        ClearSelection();
-        PlaceCaretAt(end);
+    if (selecting_ || CollapseSelection(true)) {
         return;
     }
     if (!IsCaretShown() || caretItem_ == nullptr) {
@@ -557,6 +554,16 @@ LineSpan FindLine(ChatItem* items, int32_t top) {
     }
     return span;
 }
+// The line's first item reaching right of x, else `fallback`.
+ChatItem* ItemAtColumn(const LineSpan& line, int32_t x, ChatItem* fallback) {
+    for (ChatItem* item = line.first; item != nullptr && item != line.last->next;
+         item = item->next) {
+        if (!item->IsMarked() && item->Right() > x) {
+            return item;
+        }
+    }
+    return fallback;
+}
 }  // namespace
 
 void CMavChatBox::CaretUp() {
@@ -577,15 +584,7 @@ void CMavChatBox::CaretUp() {
         return;  // the first line
     }
     const LineSpan line = FindLine(first_, above);
-    ChatItem* target = line.last;
-    for (ChatItem* item = line.first; item != nullptr && item != line.last->next;
-         item = item->next) {
-        if (!item->IsMarked() && item->Right() > x) {
-            target = item;
-            break;
-        }
-    }
-    PlaceCaretAt(target);
+    PlaceCaretAt(ItemAtColumn(line, x, line.last));
 }
 
 void CMavChatBox::CaretDown() {
@@ -610,15 +609,7 @@ void CMavChatBox::CaretDown() {
         return;
     }
     const LineSpan line = FindLine(first_, below);
-    ChatItem* target = line.last->IsBreak() ? line.last : line.last->next;
-    for (ChatItem* item = line.first; item != nullptr && item != line.last->next;
-         item = item->next) {
-        if (!item->IsMarked() && item->Right() > x) {
-            target = item;
-            break;
-        }
-    }
-    PlaceCaretAt(target);
+    PlaceCaretAt(ItemAtColumn(line, x, line.last->IsBreak() ? line.last : line.last->next));
 }
 
 void CMavChatBox::CaretHome() {
