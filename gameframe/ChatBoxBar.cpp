@@ -205,8 +205,8 @@ int CChatBoxBar::OnEvent(GameEvent* event) {
     CQoStandButton* button = FaceButton();
     if (faces_ != nullptr && faces_->IsShown()) {
         double x = 0, y = 0;
-        const bool onButton = button != nullptr && EventPointer(*this, *event, x, y) &&
-                              button->HitTest(x, y);
+        const bool onButton =
+            button != nullptr && EventPointer(*this, *event, x, y) && button->HitTest(x, y);
         if (onButton) {
             return 1;  // the button's own click closes it
         }

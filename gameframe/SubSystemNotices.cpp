@@ -47,8 +47,8 @@ void ShowSeatLine(CGameWinApp& app, const _tagUSER_DATA& user, const char* what)
     if (RandomRoomPlayer(app)) {
         app.ShowChatLine(FormatString(" <c=%d>%s%s \r\n", 255, name.c_str(), what));
     } else {
-        app.ShowChatLine(FormatString(" <c=%d>%s%s第%d桌 \r\n", 255, name.c_str(), what,
-                                      user.tableNo() + 1));
+        app.ShowChatLine(
+            FormatString(" <c=%d>%s%s第%d桌 \r\n", 255, name.c_str(), what, user.tableNo() + 1));
     }
 }
 

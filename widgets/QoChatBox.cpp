@@ -120,8 +120,7 @@ std::string RewriteLinkRuns(const std::string& text, bool linksOn) {
             continue;
         }
         const size_t close = text.find('>', p + 1);
-        const std::string tag =
-            close == npos ? std::string() : text.substr(p + 1, close - p - 1);
+        const std::string tag = close == npos ? std::string() : text.substr(p + 1, close - p - 1);
         if (close == npos || tag.size() > kMaxChatTagLength || !HasLinkRunKey(tag)) {
             // Text, or a tag the parser reads as it stands.
             const size_t end = close == npos || tag.size() > kMaxChatTagLength ? p + 1 : close + 1;

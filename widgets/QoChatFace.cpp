@@ -61,9 +61,9 @@ void CQoChatFace::Create(int32_t columns, int32_t rows, int32_t faceSize, int32_
     SetBody(grid_, LUMAREX_LINK_FULL_FOLLOW);
     MakeTopLayer();
     grid_->EnableInput(true);
-    for (uint32_t code : {LUMAREX_EVENT_MOUSE_MOVE, LUMAREX_EVENT_MOUSE_ENTER,
-                          LUMAREX_EVENT_MOUSE_LEAVE, LUMAREX_EVENT_LBUTTON_DOWN,
-                          LUMAREX_EVENT_RBUTTON_DOWN}) {
+    for (uint32_t code :
+         {LUMAREX_EVENT_MOUSE_MOVE, LUMAREX_EVENT_MOUSE_ENTER, LUMAREX_EVENT_MOUSE_LEAVE,
+          LUMAREX_EVENT_LBUTTON_DOWN, LUMAREX_EVENT_RBUTTON_DOWN}) {
         grid_->RegisterEvent(code, id, code);
     }
     CountPages();
@@ -103,8 +103,8 @@ void CQoChatFace::Redraw() {
             const int32_t index = page_ * perPage + cell;
             if (index < int32_t(faces_.size())) {
                 const std::string still = "qofs" + faces_[size_t(index)].code;
-                grid_->DrawPicture(GetPicture(still.c_str()), cx + margin_, cy + margin_,
-                                   faceSize_, faceSize_, 0.0, 1.0);
+                grid_->DrawPicture(GetPicture(still.c_str()), cx + margin_, cy + margin_, faceSize_,
+                                   faceSize_, 0.0, 1.0);
             }
             continue;
         }
@@ -288,8 +288,8 @@ int CQoChatFace::OnEvent(GameEvent* event) {
         return 1;
     }
     double x = 0, y = 0;
-    const bool pointer = IsInputEventCode(event->code) && EventPointer(*this, *event, x, y) &&
-                         grid_ != nullptr;
+    const bool pointer =
+        IsInputEventCode(event->code) && EventPointer(*this, *event, x, y) && grid_ != nullptr;
     const int32_t gx = pointer ? int32_t(x - grid_->GetLeft()) : -1;
     const int32_t gy = pointer ? int32_t(y - grid_->GetTop()) : -1;
     switch (event->code) {

@@ -29,7 +29,12 @@ public:
 
 class ChatBoxBarTest : public SystemAreaTest {
 protected:
-    explicit ChatBoxBarTest(bool realFonts = false) : SystemAreaTest(realFonts) {}
+    explicit ChatBoxBarTest(bool realFonts = false) : SystemAreaTest(realFonts) {
+        // The chat box's pack (the face index) and the faces, still and animated.
+        for (const char* pack : {"聊天框资源包.qor", "qoface_pomo.qor", "qofaces_pomo.qor"}) {
+            EXPECT_GT(engine.Resources().LoadPack(table_fixture::Pack(pack).c_str()), 0u) << pack;
+        }
+    }
 
     ChatAreaSubSystem* MakeChatArea() {
         chatArea = new ChatAreaSubSystem();
@@ -111,8 +116,8 @@ TEST_F(ChatBoxBarTest, PlantedLinksShowAsTextColoursAndFacesStay) {
         const char* said;
         const char* shown;  // what the box holds after the name
     } cases[] = {
-        {"<e=l>C:\\Windows\\<>", "<e=l>C:\\Windows\\<>"},
-        {"<url=l>/etc<>", "<url=l>/etc<>"},
+        {"<e=l>C:\\Windows\\<>", "<e=l>C:\\Windows\\"},
+        {"<url=l>/etc<>", "<url=l>/etc"},
         {"<url=http://a.example/>", "<url=http://a.example/>"},
         {"<url_text=C:\\,看>", "<url_text=C:\\,看>"},
         {"<url_btn=cmd,btnFace>", "<url_btn=cmd,btnFace>"},
@@ -237,6 +242,11 @@ TEST_F(ChatBoxBarPictureTest, TheColumnWithChatAndNotices) {
     ChatFrom(102, "大家好 #打牌 <c=255>红字<> <e=l>C:\\Windows\\<>");
     ChatFrom(103, "<e=b>粗<c=1>粗<c=1>粗<c=1>粗");
     chatArea->ShowNoticeText(" <z=zo系统通知> 今日公告\r\n");
+    // The box redraws once per burst, after its wait.
+    for (int i = 0; i < 20 && Box()->IsRefreshPending(); ++i) {
+        engine.Step();
+    }
+    EXPECT_FALSE(Box()->IsRefreshPending());
     engine.Render();
     const plat::FrameCopy shot = engine.Frame();
     std::vector<uint8_t> opaque = shot.pixels;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "scripts/ClientsFixture.h"
@@ -45,6 +46,17 @@ struct ChatColours {
     bool ownName = false;
 };
 
+// Near a colour: the screen's pixels may be a step off in a channel.
+bool Near(uint32_t pixel, uint32_t colour) {
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int a = int((pixel >> shift) & 0xFF), b = int((colour >> shift) & 0xFF);
+        if (std::abs(a - b) > 8) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Which name colours a rectangle of a window's pixels holds (a few pixels
 // each, so a stray one does not count).
 ChatColours ColoursIn(const std::vector<uint32_t>& pixels, int width, int left, int top, int w,
@@ -54,8 +66,8 @@ ChatColours ColoursIn(const std::vector<uint32_t>& pixels, int width, int left, 
     for (int y = std::max(top, 0); y < std::min(top + h, height); ++y) {
         for (int x = std::max(left, 0); x < std::min(left + w, width); ++x) {
             const uint32_t pixel = pixels[size_t(y) * size_t(width) + size_t(x)];
-            other += pixel == kOtherNamePixel ? 1 : 0;
-            own += pixel == kOwnNamePixel ? 1 : 0;
+            other += Near(pixel, kOtherNamePixel) ? 1 : 0;
+            own += Near(pixel, kOwnNamePixel) ? 1 : 0;
         }
     }
     return {other >= 5, own >= 5};

@@ -9,6 +9,7 @@
 #include "support/TempDir.h"
 #include "widgets/ChatBoxFixtures.h"
 #include "widgets/QoChatFace.h"
+#include "widgets/QoStandButton.h"
 
 namespace {
 

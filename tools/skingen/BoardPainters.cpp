@@ -101,6 +101,31 @@ Frames PaintBar(const PictureSpec& spec) {
     return {c};
 }
 
+Frames PaintChatPaper(const PictureSpec& spec) {
+    // Dark text reads on it: a warm paper with gold side edges, and for the
+    // top piece (colour 0) a gold rule across its top.
+    Canvas c(spec.width, spec.height);
+    c.Transform([&](int x, int y, const Rgba&) {
+        Rgba col = Hex(0xF4ECD6);
+        const float grain = (Hash01(x, y, 23) - 0.5f) * 0.025f;
+        col.r += grain, col.g += grain, col.b += grain;
+        return col;
+    });
+    for (int y = 0; y < spec.height; ++y) {
+        c.Blend(0, y, Hex(0x9C7A36), 1);
+        c.Blend(1, y, Hex(0xE9D9AE), 1);
+        c.Blend(spec.width - 2, y, Hex(0xE9D9AE), 1);
+        c.Blend(spec.width - 1, y, Hex(0x9C7A36), 1);
+    }
+    if (spec.colour == 0) {
+        for (int x = 0; x < spec.width; ++x) {
+            c.Blend(x, 0, Hex(0x9C7A36), 1);
+            c.Blend(x, 1, Hex(0xE9C46A, 0.7f), 1);
+        }
+    }
+    return {c};
+}
+
 Frames PaintDialogSkin(const PictureSpec& spec) {
     // Frame 0: border, title band and corners around a clear hole, which
     // the dialog finds and stretches region by region; frame 1: the

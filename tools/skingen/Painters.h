@@ -41,7 +41,9 @@ Frames PaintProgress(const PictureSpec& spec);  // frame 0 track, 1 fill
 Frames PaintPanel(const PictureSpec& spec);         // a board, optional title text
 Frames PaintColumnSlices(const PictureSpec& spec);  // a column board: top, middle, bottom
 Frames PaintBar(const PictureSpec& spec);           // a bar background strip
-Frames PaintDialogSkin(const PictureSpec& spec);    // frame 0 nine-region skin, 1 content
+Frames PaintChatPaper(
+    const PictureSpec& spec);  // the chat box's paper; colour: 0 the top, 1 the rest
+Frames PaintDialogSkin(const PictureSpec& spec);  // frame 0 nine-region skin, 1 content
 // The dialog skin's border: the title band above the clear hole and the
 // edge on its other three sides.
 inline constexpr int kDialogTitleBand = 30;
