@@ -11,6 +11,7 @@ void CSubSystem::CreateInputBar() {
     AddChatButtons();
     CGameWinApp* app = GetGameWinApp();
     if (app != nullptr && app->CanUseSafeBox() != 0) {
+        AddSystemButton("zo保险箱按钮", kSubSafeBox, " 保险箱 ", kSafeBoxButtonName);
         PrepareQuickDeposit();
     }
     ShowQuickPhrases();

@@ -5,6 +5,8 @@
 // boards of the refusals, and the transfer dialogs.
 #include <gtest/gtest.h>
 
+#include "widgets/QoStandButton.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -275,6 +277,7 @@ TEST_F(DepositTest, WithoutTheSafeBoxTheRefusedStartOnlySaysWhy) {
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->GetText(), "对不起，您的银子不够啦！");
     EXPECT_EQ(board->GetStyle(), 48u);
+    EXPECT_EQ(frame->FindObjectByName(kSafeBoxButtonName), nullptr);  // no safe-box button
 }
 
 TEST_F(DepositTest, AShortLimitsReplyShowsWhyWithoutNumbers) {
@@ -540,10 +543,15 @@ TEST_F(DepositTest, TheSafeBoxButtonsMenuSetsTheCarriedSilverToAFixedAmount) {
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->ItemCount(), 8);
     EXPECT_FALSE(menu->IsShown());
+    // The row's fifth button, where the safe box may be used.
+    auto* safeButton = dynamic_cast<CQoStandButton*>(frame->FindObjectByName(kSafeBoxButtonName));
+    ASSERT_NE(safeButton, nullptr);
+    EXPECT_TRUE(safeButton->IsShown());
     PObject* area = frame->GetSubSystem();
     GameEvent button = MakeGameEvent(area->GetId(), 19840399);
     area->OnEvent(&button);  // the safe-box button
     EXPECT_TRUE(menu->IsShown());
+    EXPECT_TRUE(safeButton->IsLocked());
     EXPECT_EQ(menu->GetItem(2)->GetCaption(), "500 两");
     EXPECT_EQ(menu->GetItem(6)->GetCaption(), "快速设银");
     EXPECT_EQ(menu->GetItem(7)->GetCaption(), "保 险 箱");
