@@ -98,6 +98,8 @@ public:
     virtual void SetFocus(WindowHandle window) = 0;
     virtual WindowHandle GetFocus() const = 0;
     // With the capture a window gets every pointer message, also outside it.
+    // GetCapture answers at once; the pointer follows once the display has
+    // taken the grab (Flush waits for it).
     virtual void SetCapture(WindowHandle window) = 0;
     virtual void ReleaseCapture() = 0;
     virtual WindowHandle GetCapture() const = 0;

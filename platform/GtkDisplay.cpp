@@ -969,6 +969,11 @@ void GtkDisplay::Present(WindowHandle window, const PixelSurface& frame, const D
 }
 
 void GtkDisplay::SetFocus(WindowHandle window) {
+    // Every press into a window asks; one that has the keyboard already
+    // costs no trip to the display thread.
+    if (window != 0 && GetFocus() == window) {
+        return;
+    }
     impl_->Run([&] {
         if (auto w = impl_->Find(window); w && w->window != nullptr) {
             gtk_window_present(GTK_WINDOW(w->window));
@@ -991,17 +996,19 @@ void GtkDisplay::SetCapture(WindowHandle window) {
         std::lock_guard<std::mutex> guard(impl_->lock);
         impl_->capture = window;
     }
-    impl_->Run([&] {
+    // The grab itself asks the server and waits for its answer: it is left
+    // to the display thread, so a press is handled and drawn meanwhile.
+    impl_->Post([impl = impl_.get(), w] {
         GdkWindow* gdkWindow = w->area ? gtk_widget_get_window(w->area) : nullptr;
         if (gdkWindow == nullptr) {
             return;
         }
         GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(gdkWindow));
-        if (impl_->seatGrabbed) {
+        if (impl->seatGrabbed) {
             gdk_seat_ungrab(seat);
         }
         // The pointer's events all come to this window, also outside it.
-        impl_->seatGrabbed = gdk_seat_grab(seat, gdkWindow, GDK_SEAT_CAPABILITY_ALL_POINTING, FALSE,
+        impl->seatGrabbed = gdk_seat_grab(seat, gdkWindow, GDK_SEAT_CAPABILITY_ALL_POINTING, FALSE,
                                            nullptr, nullptr, nullptr, nullptr) == GDK_GRAB_SUCCESS;
     });
 }
@@ -1011,10 +1018,10 @@ void GtkDisplay::ReleaseCapture() {
         std::lock_guard<std::mutex> guard(impl_->lock);
         impl_->capture = 0;
     }
-    impl_->Run([&] {
-        if (impl_->seatGrabbed) {
+    impl_->Post([impl = impl_.get()] {
+        if (impl->seatGrabbed) {
             gdk_seat_ungrab(gdk_display_get_default_seat(gdk_display_get_default()));
-            impl_->seatGrabbed = false;
+            impl->seatGrabbed = false;
         }
     });
 }

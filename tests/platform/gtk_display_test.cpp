@@ -166,6 +166,7 @@ TEST_F(GtkDisplayTest, CaptureTakesThePointerWithoutAButton) {
     const DisplayRect c = Client();
     gtk_->SetCapture(window_);
     EXPECT_EQ(gtk_->GetCapture(), window_);
+    gtk_->Flush();  // the display has taken the grab
     user_.MoveTo(c.right + 50, c.bottom + 20);
     ASSERT_TRUE(WaitFor(kMsgMouseMove));
     EXPECT_EQ(Of(kMsgMouseMove).back().lparam, PointLParam(c.Width() + 50, c.Height() + 20));
