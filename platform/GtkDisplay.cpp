@@ -1009,7 +1009,7 @@ void GtkDisplay::SetCapture(WindowHandle window) {
         }
         // The pointer's events all come to this window, also outside it.
         impl->seatGrabbed = gdk_seat_grab(seat, gdkWindow, GDK_SEAT_CAPABILITY_ALL_POINTING, FALSE,
-                                           nullptr, nullptr, nullptr, nullptr) == GDK_GRAB_SUCCESS;
+                                          nullptr, nullptr, nullptr, nullptr) == GDK_GRAB_SUCCESS;
     });
 }
 
