@@ -212,6 +212,7 @@ void DumeServer::OnEnter(RequestContext& context, uint32_t now) {
         settings.botWaitMs = options_.botWaitMs;
         settings.turnSeconds = options_.turnSeconds;
         settings.botThinkMs = options_.botThinkMs;
+        settings.botChatMs = options_.botChatMs;
         settings.minimumSilver = options_.minimumSilver;
         settings.maximumSilver = options_.maximumSilver;
         table = std::make_unique<ServerTable>(settings, *this, now);

@@ -6,7 +6,7 @@
 const char kServerUsage[] =
     "usage: dume-server [--settings FILE] [--port P] [--seed N] [--bot-wait-ms T] [--bot-think-ms "
     "T]\n"
-    "                   [--turn-seconds S] [--log FILE] [--room-silver MIN:MAX]\n"
+    "                   [--bot-chat-ms T] [--turn-seconds S] [--log FILE] [--room-silver MIN:MAX]\n"
     "                   [--safe-box-silver N] [--safe-box-password DIGITS]\n"
     "                   [--daily-take-limit N] [--monthly-take-limit N] [--gift-silver N]\n"
     "                   [--closed-safe-box-room R]...\n"
@@ -74,6 +74,8 @@ bool ParseServerOptions(const std::vector<std::string>& args, ServerOptions& opt
             ok = ParseNumber(value, options.botWaitMs, 0, 3600000);
         } else if (name == "--bot-think-ms") {
             ok = ParseNumber(value, options.botThinkMs, 0, 60000);
+        } else if (name == "--bot-chat-ms") {
+            ok = ParseNumber(value, options.botChatMs, 0, 3600000);
         } else if (name == "--turn-seconds") {
             ok = ParseNumber(value, options.turnSeconds, 1, 999);
         } else if (name == "--match-players") {

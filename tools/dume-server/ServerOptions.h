@@ -15,6 +15,7 @@ struct ServerOptions {
     uint32_t botWaitMs = 10000;  // how long a chair stays empty before a bot takes it
     int32_t turnSeconds = 20;    // seconds of a turn
     uint32_t botThinkMs = 0;     // a bot's pause before each move; 0 moves at once
+    uint32_t botChatMs = 0;      // a bot's chat line at every such pause; 0 keeps them silent
     std::string logPath;         // empty: standard output
     // --match: the server runs one match (ServerMatch) instead of open tables.
     bool match = false;

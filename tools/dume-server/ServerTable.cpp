@@ -34,7 +34,7 @@ constexpr int32_t kMaxStepsPerFlush = 2000;
 }  // namespace
 
 ServerTable::ServerTable(const TableSettings& settings, TableOutput& output, uint32_t now)
-    : settings_(settings), output_(output) {
+    : settings_(settings), output_(output), lastBotChatAt_(now) {
     DumeRoomSettings room;
     room.roomId = settings_.roomId;
     room.tableNo = settings_.tableNo;
@@ -508,6 +508,7 @@ bool ServerTable::StartMatchHand() {
 }
 
 void ServerTable::Tick(uint32_t now) {
+    BotChat(now);
     if (HandRunning()) {
         // A player's own client plays its turn when its clock runs out and
         // then reports the clock (game message "clock expired"), so the

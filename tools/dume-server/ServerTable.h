@@ -27,6 +27,11 @@ struct TableSettings {
     // A bot's pause before each move, counted from the table's last move, so
     // a person at the table can follow each chair; 0 plays the bots at once.
     uint32_t botThinkMs = 0;
+    // Chat traffic for runs that watch the client over many hands: every
+    // pause one bot of the table says the next of a few lines (some with
+    // faces and colours) to everyone there, as a player's line is relayed;
+    // 0 keeps the bots silent.
+    uint32_t botChatMs = 0;
     // Option word A of the room (2 silver, 3 bombs), which every answer to
     // 201130 carries: the client takes it over whatever the code.
     int32_t optionWordA = 0x4 | 0x8;
@@ -131,6 +136,8 @@ private:
     bool RefuseStartForSilver(RequestContext& context, int32_t chair);
     void OnLeave(RequestContext& context, uint32_t now);
     void OnChat(RequestContext& context);
+    // A bot's line when the chat pause has passed (ServerChat.cpp).
+    void BotChat(uint32_t now);
     void OnRelay(RequestContext& context, size_t size, uint32_t id, bool toSelf);
     // The force-quit request and its answers (ServerForceQuit.cpp).
     void OnAskForceQuit(RequestContext& context, uint32_t now);
@@ -171,4 +178,6 @@ private:
     bool flushing_ = false;
     bool handOpen_ = false;    // a hand was started and its end not yet handled
     uint32_t lastMoveAt_ = 0;  // the last request or bot move, for the bots' pause
+    uint32_t lastBotChatAt_ = 0;
+    uint32_t botLinesSaid_ = 0;
 };

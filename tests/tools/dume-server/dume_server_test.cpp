@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <set>
 
 #include "comm/ConnectionSettings.h"
 #include "platform/Socket.h"
@@ -183,6 +184,62 @@ TEST(DumeServer, RelaysChatWithoutTheSendersMachine) {
     EXPECT_EQ(Word(echo->data, 2), 8);
     EXPECT_EQ(Text(echo->data, 36), "hello table");
     EXPECT_EQ(other.Find(211200), nullptr);
+}
+
+TEST(DumeServer, BotsTakeTurnsToSayALineEveryChatPause) {
+    ServerOptions options;
+    options.botWaitMs = 0;
+    options.botChatMs = 50;
+    ServerRunner server(options);
+    ScriptedClient player(server.Port(), 1001, 0);
+    ScriptedClient looker(server.Port(), 2001, 0);
+    ASSERT_TRUE(player.Connect() && looker.Connect());
+    ASSERT_EQ(player.Enter().code, 210200u);
+    ASSERT_EQ(looker.Enter(true).code, 210200u);
+    auto lines = [](const ScriptedClient& client) {
+        std::vector<const Note*> found;
+        for (const Note& note : client.notes) {
+            if (note.id == 201210) {
+                found.push_back(&note);
+            }
+        }
+        return found;
+    };
+    ASSERT_TRUE(Pump({&player, &looker}, kWaitMs,
+                     [&] { return lines(player).size() >= 4 && lines(looker).size() >= 4; }));
+    const std::vector<const Note*> said = lines(player);
+    std::set<int32_t> speakers;
+    bool face = false;
+    for (size_t i = 0; i < said.size(); ++i) {
+        const std::vector<uint8_t>& line = said[i]->data;
+        ASSERT_EQ(line.size(), 128u);
+        const int32_t chair = Word(line, 3);
+        EXPECT_TRUE(chair == 1 || chair == 2) << "only the bots talk";
+        EXPECT_EQ(Word(line, 1), 301);
+        EXPECT_EQ(Word(line, 2), 1);
+        speakers.insert(Word(line, 0));
+        const std::string text = Text(line, 48);
+        EXPECT_FALSE(text.empty());
+        face |= text.find('#') != std::string::npos;
+        if (i > 0) {
+            EXPECT_NE(text, Text(said[i - 1]->data, 48)) << "the lines take turns";
+            EXPECT_NE(chair, Word(said[i - 1]->data, 3)) << "so do the bots";
+        }
+    }
+    EXPECT_EQ(speakers.size(), 2u);
+    EXPECT_TRUE(face) << "some lines carry faces";
+    EXPECT_EQ(Text(lines(looker)[0]->data, 48), Text(said[0]->data, 48));
+}
+
+TEST(DumeServer, BotsAreSilentWithoutAChatPause) {
+    ServerOptions options;
+    options.botWaitMs = 0;
+    ServerRunner server(options);
+    ScriptedClient player(server.Port(), 1001, 0);
+    ASSERT_TRUE(player.Connect());
+    ASSERT_EQ(player.Enter().code, 210200u);
+    Pump({&player}, 500);
+    EXPECT_EQ(player.Find(201210), nullptr);
 }
 
 TEST(DumeServer, RelaysCallsAndChatToLookersToo) {

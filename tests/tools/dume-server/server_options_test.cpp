@@ -5,16 +5,18 @@
 TEST(ServerOptions, ParsesEveryOption) {
     ServerOptions options;
     std::string error;
-    ASSERT_TRUE(ParseServerOptions(
-        {"--settings", "a.ini", "--port", "0", "--seed", "42", "--bot-wait-ms", "250",
-         "--bot-think-ms", "900", "--turn-seconds", "7", "--log", "server.log"},
-        options, error))
+    ASSERT_TRUE(
+        ParseServerOptions({"--settings", "a.ini", "--port", "0", "--seed", "42", "--bot-wait-ms",
+                            "250", "--bot-think-ms", "900", "--bot-chat-ms", "1500",
+                            "--turn-seconds", "7", "--log", "server.log"},
+                           options, error))
         << error;
     EXPECT_EQ(options.settingsPath, "a.ini");
     EXPECT_EQ(options.port, 0);
     EXPECT_EQ(options.seed, 42u);
     EXPECT_EQ(options.botWaitMs, 250u);
     EXPECT_EQ(options.botThinkMs, 900u);
+    EXPECT_EQ(options.botChatMs, 1500u);
     EXPECT_EQ(options.turnSeconds, 7);
     EXPECT_EQ(options.logPath, "server.log");
 }
@@ -46,6 +48,7 @@ TEST(ServerOptions, DefaultsServeTheClientsPort) {
     std::string error;
     ASSERT_TRUE(ParseServerOptions({}, options, error));
     EXPECT_EQ(options.port, 21250);
+    EXPECT_EQ(options.botChatMs, 0u) << "the bots are silent unless asked";
     EXPECT_TRUE(options.logPath.empty());
 }
 
@@ -57,6 +60,8 @@ TEST(ServerOptions, RefusesBadArguments) {
         {"--seed", "x"},
         {"--bot-wait-ms", "1e3"},
         {"--bot-think-ms", "60001"},
+        {"--bot-chat-ms", "3600001"},
+        {"--bot-chat-ms", "-5"},
         {"--turn-seconds", "0"},
         {"--turn-seconds", "1000"},
         {"--log", ""},
