@@ -10,12 +10,17 @@
 //                                    window before the release, so no press
 //                                    becomes a click. Prints
 //                                    "press_to_screen_us min A median B max C"
+//   frame-probe type TITLE X Y TEXT  a click at (X, Y) of the client area of
+//                                    the window titled TITLE, then TEXT
+//                                    (UTF-8) typed as the keyboard sends it
+//                                    and Return, as a player sends a line
 //   frame-probe drawn TITLE S        waits up to S seconds for the window
 //                                    titled TITLE to show anything but black
 //                                    at its centre; prints the wall-clock time
 //                                    then, in microseconds since the epoch
 //
 // Exit status 0, 1 when it timed out or found no window, 2 for bad arguments.
+#include <X11/keysym.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -36,6 +41,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: frame-probe window\n"
                  "       frame-probe press TITLE X Y RUNS\n"
+                 "       frame-probe type TITLE X Y TEXT\n"
                  "       frame-probe drawn TITLE SECONDS\n");
     return 2;
 }
@@ -143,6 +149,32 @@ int RunPress(const std::string& title, int x, int y, int runs) {
     return 0;
 }
 
+int RunType(const std::string& title, int x, int y, const std::string& text) {
+    if (!g_utf8_validate(text.c_str(), -1, nullptr)) {
+        std::fprintf(stderr, "frame-probe: the text is not UTF-8\n");
+        return 2;
+    }
+    testsupport::XUser user;
+    if (!user.Ok()) {
+        return 1;
+    }
+    const Window window = WaitForWindow(user, title, Clock::now() + std::chrono::seconds(10));
+    int left = 0;
+    int top = 0;
+    if (window == 0 || !user.WindowOrigin(window, left, top)) {
+        std::fprintf(stderr, "frame-probe: no window %s\n", title.c_str());
+        return 1;
+    }
+    user.Click(left + x, top + y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the box takes the focus
+    for (const char* p = text.c_str(); *p != 0; p = g_utf8_next_char(p)) {
+        user.TypeCodePoint(g_utf8_get_char(p));
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    user.TypeSymbol(XK_Return);
+    return 0;
+}
+
 int RunDrawn(const std::string& title, int seconds) {
     testsupport::XUser user;
     if (!user.Ok()) {
@@ -183,6 +215,9 @@ int main(int argc, char** argv) {
     if (args.size() == 5 && args[0] == "press") {
         return RunPress(args[1], std::atoi(args[2].c_str()), std::atoi(args[3].c_str()),
                         std::max(1, std::atoi(args[4].c_str())));
+    }
+    if (args.size() == 5 && args[0] == "type") {
+        return RunType(args[1], std::atoi(args[2].c_str()), std::atoi(args[3].c_str()), args[4]);
     }
     if (args.size() == 3 && args[0] == "drawn") {
         return RunDrawn(args[1], std::max(1, std::atoi(args[2].c_str())));
