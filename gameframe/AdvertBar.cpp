@@ -6,6 +6,7 @@
 #include "engine/ObjectModule.h"
 #include "engine/PlaneObject.h"
 #include "platform/Ini.h"
+#include "platform/UrlParts.h"
 #include "qoFrameNT/AdvertCtrl.h"
 #include "qoFrameNT/GameWinApp.h"
 #include "widgets/QoStandButton.h"
@@ -59,11 +60,14 @@ bool CAdvertBar::PlayerInRandomRoom() {
 int CAdvertBar::OnAdded() {
     SetName("AdvertBar");
     CGameWinApp* app = GetGameWinApp();
-    web_ = std::make_unique<CAdvertCtrl>();
-    web_->Create(app != nullptr ? app->GetMainWindow() : 0, {0, 0, 10, 10}, false);
-    web_->SetAllowListFile(GetAdvertDomainFile());
-    web_->EnableUrlCheck(true);
-    OpenAdvertPage();
+    // Without a page to show no web view is made, and no web process started.
+    if (!AdvertAddress().empty()) {
+        web_ = std::make_unique<CAdvertCtrl>();
+        web_->Create(app != nullptr ? app->GetMainWindow() : 0, {0, 0, 10, 10}, false);
+        web_->SetAllowListFile(GetAdvertDomainFile());
+        web_->EnableUrlCheck(true);
+        OpenAdvertPage();
+    }
 
     advertTab_ = MakeTab("btnAdvertTab", kAdvertShowAdvertTab);
     if (PlayerInRandomRoom()) {
@@ -142,21 +146,25 @@ int CAdvertBar::OnEvent(GameEvent* event) {
     return CLumarexGui::OnEvent(event);
 }
 
-void CAdvertBar::OpenAdvertPage() {
+std::string CAdvertBar::AdvertAddress() {
     CGameWinApp* app = GetGameWinApp();
-    if (app == nullptr || !web_) {
-        return;
+    if (app == nullptr) {
+        return {};
     }
-    if (app->GetStandAloneMode() == 1) {
-        // Without the lobby: the page the game ini names, if any.
-        const std::string page =
-            plat::IniReadText("ADVERT", "StandAlonePage", "", app->GetGameIniFile());
-        if (!page.empty()) {
-            web_->Navigate(page);
-        }
-        return;
+    // Without the lobby: the page the game ini names, if any.
+    const std::string address =
+        app->GetStandAloneMode() == 1
+            ? plat::IniReadText("ADVERT", "StandAlonePage", "", app->GetGameIniFile())
+            : app->GetAdvertUrl();
+    // A lobby that gives no advert host gives no page.
+    return plat::WebHostOf(address).empty() ? std::string() : address;
+}
+
+void CAdvertBar::OpenAdvertPage() {
+    const std::string address = AdvertAddress();
+    if (web_ && !address.empty()) {
+        web_->Navigate(address);
     }
-    web_->Navigate(app->GetAdvertUrl());
 }
 
 void CAdvertBar::Navigate(const std::string& address) {

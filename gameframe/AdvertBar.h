@@ -57,6 +57,9 @@ public:
     int OnAdded() override;
     int OnEvent(GameEvent* event) override;
 
+    // The advert page's address; "" when there is none to show (no web view
+    // is made then).
+    std::string AdvertAddress();
     virtual void OpenAdvertPage();
     void LayoutBar() override;
     virtual void ClickPageElement(const std::string& text);

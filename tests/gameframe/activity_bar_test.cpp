@@ -2,16 +2,23 @@
 // skin: its buttons in the web configuration's order, a click opening the
 // page in the web dialog (the null view here) at the configured size, the
 // report button posting to the report service (the loopback HTTP peer)
-// before its page opens, the looker's refusals, and the guide bubbles.
+// before its page opens, the looker's refusals, the guide bubbles, and the
+// local page host's pages served from their buttons.
 #include "gameframe/ActivityBar.h"
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include "SystemAreaFixture.h"
+#include "comm/HttpClient.h"
 #include "engine/BITObject.h"
 #include "engine/PngDump.h"
 #include "platform/Ini.h"
+#include "platform/TextCodec.h"
 #include "qoFrameNT/SceneFixture.h"
+#include "tools/page-host/LocalPages.h"
+#include "tools/page-host/PageHost.h"
 #include "tools/testpeers/HttpPeer.h"
 #include "widgets/GridWidget.h"
 
@@ -110,6 +117,46 @@ TEST_F(ActivityBarTest, AClickOpensThePageInTheWebDialog) {
     // A button without a page closes the open one and opens nothing.
     ClickButton(*bar, 0);
     EXPECT_FALSE(bar->WebDialog().IsOpen());
+}
+
+// The local page host's pages, where the local server's configuration puts
+// them: each button opens its page, signed, and the host serves it.
+TEST_F(ActivityBarTest, TheLocalPagesOpenFromTheirButtonsAndAreServed) {
+    std::mutex mutex;
+    std::vector<std::string> served;
+    localpages::PageHost host(0, [&](const std::string& line) {
+        std::lock_guard<std::mutex> lock(mutex);
+        served.push_back(line);
+    });
+    ASSERT_NE(host.Port(), 0);
+    std::vector<int32_t> buttons;
+    for (const localpages::ActivityPage& page : localpages::ActivityPages()) {
+        buttons.push_back(page.button);
+        app.WebPageEntries()[page.button] = {page.width, page.height,
+                                             host.Base() + page.path + page.query};
+    }
+    CActivityBar* bar = MakeBar(buttons);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(ShownIndexes(*bar), buttons);
+    const std::string title = plat::GbkToUtf8("本机活动</title>");
+    for (const localpages::ActivityPage& page : localpages::ActivityPages()) {
+        SCOPED_TRACE(page.path);
+        ClickButton(*bar, page.button);
+        ASSERT_TRUE(bar->WebDialog().IsOpen());
+        EXPECT_EQ(bar->WebDialog().PageWidth(), page.width);
+        const std::string address = bar->WebDialog().PageAddress();
+        EXPECT_NE(address.find("uid=101&sign=s1gn"), std::string::npos) << address;
+        CHttpClient client;
+        const std::string body = client.HttpGet(address);
+        EXPECT_EQ(client.LastStatus(), 200) << address;
+        EXPECT_NE(body.find(title), std::string::npos);
+        std::lock_guard<std::mutex> lock(mutex);
+        ASSERT_FALSE(served.empty());
+        EXPECT_EQ(served.back(), std::string("GET ") + page.path + " signed 200");
+    }
+    // The mail page takes the client's own query first.
+    EXPECT_NE(bar->WebDialog().PageAddress().find("/activity/mail.htm?user_id=101&uid=101"),
+              std::string::npos);
 }
 
 TEST_F(ActivityBarTest, TheReportIsPostedBeforeItsPageOpens) {

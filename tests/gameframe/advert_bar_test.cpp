@@ -7,6 +7,7 @@
 #include "engine/PlaneObject.h"
 #include "engine/PngDump.h"
 #include "gameframe/TableScreenFixture.h"
+#include "platform/Ini.h"
 #include "qoFrameNT/AdvertCtrl.h"
 #include "widgets/QoStandButton.h"
 #include "widgets/WidgetSupport.h"
@@ -24,6 +25,9 @@ protected:
         Seat(0, 1002, "左手", 1);
         Seat(1, 1003, "右手", 2);
         Seat(2, 1001, "自己", 3);
+        // The lobby's advert page (the room gives no advert host here).
+        plat::IniWriteString("ADVERT", "WWW3", "http://advert.example/qo.htm",
+                             app.GetGameIniFile());
     }
 
     CAdvertBar* MakeBar() {
@@ -46,6 +50,20 @@ protected:
         }
     }
 };
+
+// A lobby that names no advert page: no web view is made, and the tabs
+// still switch between the empty pane and the board.
+TEST_F(AdvertBarTest, WithoutAnAdvertPageNoWebViewIsMade) {
+    plat::IniWriteString("ADVERT", "WWW3", "", app.GetGameIniFile());
+    CAdvertBar* bar = MakeBar();
+    engine.Render();
+    EXPECT_EQ(bar->AdvertAddress(), "");
+    EXPECT_EQ(bar->WebCtrl(), nullptr);
+    bar->ShowAdvertTab();
+    EXPECT_FALSE(bar->IsBoardActive());
+    bar->ShowScoreTab();
+    EXPECT_TRUE(bar->IsBoardActive());
+}
 
 TEST_F(AdvertBarTest, StartsOnTheBoardAndGoesBackToTheAdvertByItself) {
     Results(3);

@@ -1,6 +1,6 @@
 // The stand-in lobby and a client of the framework in two processes: the
-// records both ways, the web sign, and the client's end once the lobby has
-// gone.
+// records both ways, the web sign, the advert host and its allow-list, and
+// the client's end once the lobby has gone.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -12,10 +12,12 @@
 #include <sstream>
 
 #include "GameContextFixture.h"
+#include "comm/FileUtil.h"
 #include "comm/TextHelpers.h"
 #include "platform/Clock.h"
 #include "platform/ProcessLaunch.h"
 #include "platform/Thread.h"
+#include "qoFrameNT/AllowListFile.h"
 #include "qoFrameNT/GameRecords.h"
 #include "qoFrameNT/LobbyRecords.h"
 
@@ -205,3 +207,40 @@ TEST_F(LobbyStandinTest, ClientEndsWithinASecondOfTheLobby) {
 }
 
 }  // namespace
+
+// The advert host goes into the room of the start data and onto the lobby's
+// allow-list, where the client's pane looks for it; listed once however
+// often the lobby starts.
+TEST_F(LobbyStandinTest, GivesTheAdvertHostAndListsIt) {
+    const std::string host = "127.0.0.1:8123";
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        std::remove(stubLog().c_str());
+        const int32_t pid = Start({"--seat-player", "Me", "--advert-host", host}, {"stay"});
+        std::string line;
+        ASSERT_TRUE(WaitForLine(stubLog(), "record 1 ", 30000, &line));
+        const std::string hex = line.substr(line.find("record 1 ") + 9);
+        std::string wanted;
+        BytesToHexString(reinterpret_cast<const uint8_t*>(host.data()), int32_t(host.size()),
+                         wanted);
+        EXPECT_EQ(hex.substr(84 * 2, wanted.size() + 2), wanted + "00");
+        kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+    // No lobby was recorded on the machine: the stand-in recorded itself.
+    EXPECT_EQ(GetLobbyRootDir(), dir.path() + "/");
+    uint8_t key[16];
+    GetAllowListKey("", key);
+    EXPECT_EQ(ReadAllowListFile(GetAdvertDomainFile(), key), std::vector<std::string>{"127.0.0.1"});
+}
+
+TEST_F(LobbyStandinTest, RefusesAnAdvertHostWithoutAPort) {
+    for (const char* host : {"127.0.0.1", "127.0.0.1:x", "a b:80", ":80"}) {
+        SCOPED_TRACE(host);
+        const int32_t pid = Start({"--seat-player", "Me", "--advert-host", host}, {});
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+    }
+}

@@ -2,11 +2,13 @@
 // pages served by the loopback HTTP peer, whose request log shows what
 // reached the server: the sign only on the platform's hosts, nothing of the
 // addresses the allow-list refuses; the page's links reaching the client;
-// the dialog drawn centred on the main window, and closed.
+// the dialog drawn centred on the main window, and closed; the local page
+// host's advert in the pane and its sign-in page in the dialog.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 #include "engine/PngDump.h"
 #include "platform/Clock.h"
@@ -18,6 +20,8 @@
 #include "qoFrameNT/WebDialog.h"
 #include "support/PictureFiles.h"
 #include "support/XvfbServer.h"
+#include "tools/page-host/LocalPages.h"
+#include "tools/page-host/PageHost.h"
 #include "tools/testpeers/HttpPeer.h"
 
 namespace {
@@ -215,6 +219,55 @@ TEST_F(WebViewsScreenTest, TheWebDialogOpensCentredAndItsPageClosesIt) {
     ASSERT_TRUE(gtk->GetClientRect(dialog.GetSafeHwnd(), rect));
     user.Click(rect.left + 400 - 26 + 5, rect.top + 5);
     ASSERT_TRUE(ServeUntil([&] { return !dialog.IsOpen(); }));
+}
+
+// What a player of a local run sees: the advert in the pane (burgundy) and
+// the sign-in page in the dialog (its gold title bar over navy), both from
+// the local page host, the page signed and the advert on the allow-list.
+TEST_F(WebViewsScreenTest, TheLocalPageHostsAdvertAndSignInPageDraw) {
+    std::mutex mutex;
+    std::vector<std::string> served;
+    localpages::PageHost host(0, [&](const std::string& line) {
+        std::lock_guard<std::mutex> lock(mutex);
+        served.push_back(line);
+    });
+    ASSERT_NE(host.Port(), 0);
+    const auto servedLines = [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return served;
+    };
+
+    CAdvertCtrl pane;
+    ASSERT_TRUE(pane.Create(app.window, {20, 20, 340, 160}));
+    pane.SetAllowListFile(listFile);
+    pane.EnableUrlCheck(true);
+    pane.Navigate(host.Base() + "/advert/window/31/qo.htm");
+    ASSERT_TRUE(ServeUntil([&] { return !pane.View()->LoadedUrls().empty(); }));
+    Pause(600);
+    KeepScreenshot("web_views_local_advert.png", main);
+    EXPECT_EQ(user.Grab(main.left + 24, main.top + 24, 1, 1).at(0), 0x7A1F2Bu);
+    EXPECT_EQ(servedLines().at(0), "GET /advert/window/31/qo.htm unsigned 200");
+    pane.Destroy();
+
+    const localpages::ActivityPage& signIn = localpages::ActivityPages().at(0);
+    app.WebPageEntries()[signIn.button] = {signIn.width, signIn.height,
+                                           host.Base() + signIn.path + signIn.query};
+    int32_t width = 0;
+    int32_t height = 0;
+    const std::string address = app.BuildWebQuery(signIn.button, width, height);
+    CWebDialog dialog;
+    dialog.SetPageSize(width, height, true);
+    ASSERT_TRUE(dialog.Open("签到", address, ""));
+    ASSERT_TRUE(ServeUntil([&] { return !dialog.WebCtrl().View()->LoadedUrls().empty(); }));
+    Pause(600);
+    gtk->Flush();
+    plat::DisplayRect rect;
+    ASSERT_TRUE(gtk->GetClientRect(dialog.GetSafeHwnd(), rect));
+    KeepScreenshot("web_views_local_sign_in.png", main);
+    EXPECT_EQ(user.Grab(rect.left + 100, rect.top + 40, 1, 1).at(0), 0xD9A520u);  // title bar
+    EXPECT_EQ(user.Grab(rect.left + 8, rect.top + 200, 1, 1).at(0), 0x1B3A6Bu);   // page
+    EXPECT_EQ(servedLines().back(), "GET /activity/signin.htm signed 200");
+    dialog.Close();
 }
 
 }  // namespace

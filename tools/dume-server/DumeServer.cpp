@@ -162,7 +162,7 @@ void DumeServer::Dispatch(RequestContext& context, uint32_t now) {
             if (request.data.size() != kWebConfigRequestSize) {
                 Refuse(context, "bad length");
             } else {
-                Answer(context, kCodeOk, BuildWebConfig());
+                Answer(context, kCodeOk, BuildWebConfig(options_.activityPagesBase));
             }
             break;
         case kReqEnterGame:

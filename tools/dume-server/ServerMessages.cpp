@@ -1,9 +1,11 @@
 #include "tools/dume-server/ServerMessages.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "comm/LittleEndian.h"
+#include "tools/page-host/LocalPages.h"
 
 std::vector<uint8_t> Words(std::initializer_list<int32_t> words) {
     std::vector<uint8_t> bytes(words.size() * 4);
@@ -66,8 +68,23 @@ std::vector<uint8_t> BuildUserBrief(const PlayerBrief& player, const std::vector
     return brief;
 }
 
-std::vector<uint8_t> BuildWebConfig() {
-    return std::vector<uint8_t>(kWebConfigSize, 0);
+std::vector<uint8_t> BuildWebConfig(const std::string& pagesBase) {
+    constexpr size_t kIndexesOffset = 8;
+    constexpr size_t kTextOffset = 48;
+    constexpr size_t kMaxEntries = (kTextOffset - kIndexesOffset) / 4;
+    std::vector<uint8_t> config(kWebConfigSize, 0);
+    const std::vector<localpages::ActivityPage>& pages = localpages::ActivityPages();
+    const std::string text = localpages::WebConfigText(pagesBase);
+    if (pagesBase.empty() || pages.size() > kMaxEntries ||
+        text.size() >= kWebConfigSize - kTextOffset) {
+        return config;
+    }
+    PutWord(config, 4, int32_t(pages.size()));
+    for (size_t i = 0; i < pages.size(); ++i) {
+        PutWord(config, kIndexesOffset + 4 * i, pages[i].button);
+    }
+    std::copy(text.begin(), text.end(), config.begin() + kTextOffset);
+    return config;
 }
 
 std::vector<uint8_t> BuildEnterTableRecord(int32_t roomId, int32_t tableNo, int32_t chair,

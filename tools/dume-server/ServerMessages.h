@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 enum ServerRequestId : uint32_t {
@@ -135,8 +136,10 @@ bool ReadEnterGame(const std::vector<uint8_t>& body, EnterGameRequest& request);
 // The brief of the client's own record when it sent one (its name, gender
 // and values kept, table and chair as seated), else one made up.
 std::vector<uint8_t> BuildUserBrief(const PlayerBrief& player, const std::vector<uint8_t>& own);
-// The 1104-byte web configuration: no web flag and no entries.
-std::vector<uint8_t> BuildWebConfig();
+// The 1104-byte web configuration, no web flag: without `pagesBase` no
+// entries; with it ("http://host:port") the local page host's activity
+// buttons, their indexes at 8 and their "WxH!address" texts at 48.
+std::vector<uint8_t> BuildWebConfig(const std::string& pagesBase = {});
 // The 1096-byte enter-table record: room 0, table 4, the seated chair 8,
 // looker flag 12, players seated 16; the eight chair status words at 20-51
 // (2 while the chair's player has pressed start); the idle limit at 56 (0,

@@ -9,7 +9,7 @@ const char kServerUsage[] =
     "                   [--bot-chat-ms T] [--turn-seconds S] [--log FILE] [--room-silver MIN:MAX]\n"
     "                   [--safe-box-silver N] [--safe-box-password DIGITS]\n"
     "                   [--daily-take-limit N] [--monthly-take-limit N] [--gift-silver N]\n"
-    "                   [--closed-safe-box-room R]...\n"
+    "                   [--closed-safe-box-room R]... [--activity-pages http://127.0.0.1:P]\n"
     "                   [--match [--match-players N] [--match-countdown S] [--match-rounds R]\n"
     "                            [--match-hands H] [--match-sign-up-on-enter]]\n";
 
@@ -108,6 +108,11 @@ bool ParseServerOptions(const std::vector<std::string>& args, ServerOptions& opt
             int32_t room = 0;
             ok = ParseNumber(value, room, 0, INT32_MAX);
             options.safeBox.closedRooms.push_back(room);
+        } else if (name == "--activity-pages") {
+            // The page host's base, to which the pages' own paths are added.
+            options.activityPagesBase = value;
+            ok = value.rfind("http://", 0) == 0 && value.size() > 7 &&
+                 value.find_first_of("/?#|! ", 7) == std::string::npos;
         } else if (name == "--log") {
             options.logPath = value;
             ok = !value.empty();

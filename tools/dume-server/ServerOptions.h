@@ -28,6 +28,9 @@ struct ServerOptions {
     // The silver a chair must carry to start a hand (0: no limit).
     int32_t minimumSilver = 0;
     int32_t maximumSilver = 0;
+    // The local page host ("http://127.0.0.1:port") whose activity pages the
+    // web configuration names; empty: no activity buttons.
+    std::string activityPagesBase;
     // The version the server answers the version check with: the one the
     // dig-pit client carries, so the client is let in.
     int32_t majorVersion = kDumeClientMajorVersion;

@@ -6,13 +6,17 @@
 //
 //   lobby-standin [--id N] [--log FILE] [--key-ini FILE] [--sign TEXT]
 //                 [--sign-user N] [--send KIND:FILE]... [--seat-player NAME]
-//                 [--seat-match NAME] --command-line TEXT -- PROGRAM [ARG...]
+//                 [--seat-match NAME] [--advert-host HOST:PORT [--game-ini FILE]]
+//                 --command-line TEXT -- PROGRAM [ARG...]
 //
 // "{id}" in the command line becomes the stand-in's endpoint id. The client
 // gets the command line as its last argument. `--seat-player` sends the start
 // data (kind 1) of the command line's room, table, chair and user, the
 // player called NAME, as a lobby would; `--seat-match` the start data of a
-// match client instead (a match of the room with a silver fee). The stand-in ends when the client
+// match client instead (a match of the room with a silver fee). `--advert-host` gives the room's
+// advert host, where the client asks for its advert page, and puts the host on the lobby's
+// allow-list (enciphered with the key of the game ini FILE, else the built-in one); without it
+// the client gets no advert page. The stand-in ends when the client
 // has gone, with the client's exit status; SIGINT or SIGTERM is passed on to the client (which
 // closes by its own rules) and the stand-in waits for it.
 #include <poll.h>
@@ -40,6 +44,7 @@
 #include "qoFrameNT/HallCommandLine.h"
 #include "qoFrameNT/LobbyChannel.h"
 #include "qoFrameNT/LobbyRecords.h"
+#include "tools/lobby-standin/StandinAllowList.h"
 #include "tools/lobby-standin/StandinStartData.h"
 
 namespace {
@@ -65,6 +70,8 @@ struct Options {
     // each can show the others' cards as a lobby knows every player.
     std::string usersDir;
     bool match = false;      // the start data of a match client
+    std::string advertHost;  // "host:port"; empty: no advert page
+    std::string gameIni;
 };
 
 FILE* g_log = stderr;
@@ -139,6 +146,20 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         } else if (arg == "--seat-match") {
             options.seatPlayer = value();
             options.match = true;
+        } else if (arg == "--advert-host") {
+            options.advertHost = value();
+            // A name or an address and a port; it fills a 64-byte text.
+            const size_t colon = options.advertHost.rfind(':');
+            if (colon == std::string::npos || colon == 0 || options.advertHost.size() > 63 ||
+                options.advertHost.find_first_not_of("abcdefghijklmnopqrstuvwxyz"
+                                                     "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-:") !=
+                    std::string::npos ||
+                TextToInt(options.advertHost.substr(colon + 1).c_str()) <= 0) {
+                error = "--advert-host needs HOST:PORT";
+                return false;
+            }
+        } else if (arg == "--game-ini") {
+            options.gameIni = value();
         } else if (arg == "--command-line") {
             options.commandLine = value();
         } else {
@@ -170,6 +191,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         seat.roomFlags = line->roomFlags.value_or(0);
         seat.playerName = plat::Utf8ToGbk(options.seatPlayer);
         seat.silver = kSeatSilver;
+        seat.advertHost = options.advertHost;
         options.seatUser = seat.userId;
         options.userRecord = BuildStandinUserRecord(seat);
         if (options.match) {
@@ -376,6 +398,12 @@ int main(int argc, char** argv) {
     if (!options.keyIni.empty() && !LoadLobbyChannelSettings(options.keyIni, &error)) {
         std::fprintf(stderr, "lobby-standin: %s\n", error.c_str());
         return 2;
+    }
+    if (!options.advertHost.empty() &&
+        !ListAdvertHost(options.advertHost.substr(0, options.advertHost.rfind(':')),
+                        options.gameIni, error)) {
+        // The client still starts; its pane refuses the page it cannot find listed.
+        Log("advert allow-list: %s", error);
     }
     struct sigaction action {};
     action.sa_handler = OnCloseSignal;

@@ -12,6 +12,7 @@ constexpr size_t kRoomOptions = 16;
 constexpr size_t kRoomConfigs = 292;
 constexpr size_t kRoomFlags = 308;
 constexpr size_t kAreaName = 20;
+constexpr size_t kAdvertHost = 84;
 constexpr size_t kRoomName = 212;
 constexpr size_t kRoomHasLevelList = 320;
 constexpr size_t kNameWidth = 64;
@@ -37,6 +38,7 @@ _tagROOM_DATA StandinRoom(const StandinSeat& seat) {
     room.SetU32(kRoomFlags, seat.roomFlags);
     room.SetText(kAreaName, kNameWidth, "本机");
     room.SetText(kRoomName, kNameWidth, "本机练习房");
+    room.SetText(kAdvertHost, kNameWidth, seat.advertHost);
     room.SetI32(kRoomHasLevelList, 1);
     return room;
 }

@@ -19,6 +19,8 @@ struct StandinSeat {
     std::string playerName;  // GBK
     int32_t silver = 0;
     int32_t score = 0;
+    // "host:port" of the advert page; empty: no advert page.
+    std::string advertHost;
 };
 
 // The seat's own player record (320 bytes), as the start data carries it

@@ -65,6 +65,14 @@ std::vector<HttpPeerRequest> HttpPeer::Requests() const {
     return requests_;
 }
 
+void HttpPeer::KeepRequests(bool keep) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    keepRequests_ = keep;
+    if (!keep) {
+        requests_.clear();
+    }
+}
+
 void HttpPeer::Serve() {
     while (listener_ != plat::kInvalidSocket && !stop_.IsSet()) {
         plat::SocketHandle client = plat::AcceptTcp(listener_, plat::kInfinite, &stop_);
@@ -77,7 +85,9 @@ void HttpPeer::Serve() {
             target = target.substr(target.find(' ') + 1);
             {
                 std::lock_guard<std::mutex> lock(mutex_);
-                requests_.push_back(request);
+                if (keepRequests_) {
+                    requests_.push_back(request);
+                }
             }
             HttpPeerReply reply;
             if (handler_) {

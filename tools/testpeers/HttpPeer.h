@@ -54,6 +54,8 @@ public:
     // "http://127.0.0.1:<port>" followed by the target.
     std::string Url(const std::string& target) const;
     std::vector<HttpPeerRequest> Requests() const;
+    // A long-running host keeps no log of its requests (Requests() stays empty).
+    void KeepRequests(bool keep);
 
 private:
     void Serve();
@@ -69,6 +71,7 @@ private:
     plat::WakeSignal stop_;
     mutable std::mutex mutex_;
     std::vector<HttpPeerRequest> requests_;
+    bool keepRequests_ = true;
     plat::Thread thread_;
 };
 

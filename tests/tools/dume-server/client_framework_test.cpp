@@ -9,11 +9,24 @@
 #include "qoFrameNT/GameContextFixture.h"
 #include "tests/tools/dume-server/ScriptedClient.h"
 #include "tests/tools/dume-server/ServerRunner.h"
+#include "tools/page-host/LocalPages.h"
 
 namespace {
 
+ServerOptions FrameworkOptions(const std::string& activityPages = {}) {
+    ServerOptions options;
+    options.botWaitMs = 600000;
+    // The test application's version.
+    options.majorVersion = 3;
+    options.minorVersion = 0;
+    options.activityPagesBase = activityPages;
+    return options;
+}
+
 class ClientFramework : public ::testing::Test {
 protected:
+    explicit ClientFramework(const ServerOptions& options = FrameworkOptions()) : server(options) {}
+
     void SetUp() override {
         ASSERT_TRUE(server.Listening());
         plat::EnsureMessageQueue();
@@ -54,19 +67,43 @@ protected:
     }
 
     fixture::Folders folders;
-    ServerRunner server{[] {
-        ServerOptions options;
-        options.botWaitMs = 600000;
-        // The test application's version.
-        options.majorVersion = 3;
-        options.minorVersion = 0;
-        return options;
-    }()};
+    ServerRunner server;
     fixture::TestApp app;
     CSKGameConnect connect;
 };
 
+// The server beside the local page host names its activity pages.
+class ClientFrameworkWithPages : public ClientFramework {
+protected:
+    ClientFrameworkWithPages() : ClientFramework(FrameworkOptions("http://127.0.0.1:8123")) {}
+};
+
 }  // namespace
+
+TEST_F(ClientFrameworkWithPages, TheWebConfigurationNamesTheLocalPagesButtons) {
+    app.LoadHallButtonNames();
+    std::string text;
+    ASSERT_TRUE(connect.GetWebConfig(text)) << text;
+    EXPECT_EQ(app.EnabledBarButtons(), (std::vector<int32_t>{0, 4, 6, 8}));
+    const std::vector<localpages::ActivityPage>& pages = localpages::ActivityPages();
+    ASSERT_EQ(app.WebPageEntries().size(), pages.size());
+    for (const localpages::ActivityPage& page : pages) {
+        const WebPageEntry& entry = app.WebPageEntries()[page.button];
+        EXPECT_EQ(entry.url, std::string("http://127.0.0.1:8123") + page.path + page.query);
+        EXPECT_EQ(entry.width, 480);
+        EXPECT_EQ(entry.height, 360);
+    }
+    // The mail page's address ends so that the client's own query follows.
+    EXPECT_EQ(app.WebPageEntries()[8].url, "http://127.0.0.1:8123/activity/mail.htm?");
+}
+
+TEST_F(ClientFramework, TheWebConfigurationOfAServerWithoutPagesNamesNoButtons) {
+    app.LoadHallButtonNames();
+    std::string text;
+    ASSERT_TRUE(connect.GetWebConfig(text)) << text;
+    EXPECT_TRUE(app.EnabledBarButtons().empty());
+    EXPECT_TRUE(app.WebPageEntries().empty());
+}
 
 TEST_F(ClientFramework, ChecksTheVersionReadsTheWebConfigurationAndEnters) {
     std::string text;

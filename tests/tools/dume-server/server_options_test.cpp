@@ -120,3 +120,16 @@ TEST(ServerOptions, RefusesBadSafeBoxValuesWithoutRepeatingAPassword) {
     std::string error;
     EXPECT_TRUE(ParseServerOptions({"--room-silver", "5000:0"}, unlimited, error)) << error;
 }
+
+TEST(ServerOptions, TakesThePageHostOfTheActivityPages) {
+    ServerOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseServerOptions({"--activity-pages", "http://127.0.0.1:8123"}, options, error))
+        << error;
+    EXPECT_EQ(options.activityPagesBase, "http://127.0.0.1:8123");
+    // A base only: no path, query or the configuration's own separators.
+    for (const char* bad : {"127.0.0.1:8123", "http://", "http://h/x", "http://h|x", "https://h"}) {
+        ServerOptions refused;
+        EXPECT_FALSE(ParseServerOptions({"--activity-pages", bad}, refused, error)) << bad;
+    }
+}
