@@ -60,14 +60,7 @@ bool CAdvertBar::PlayerInRandomRoom() {
 int CAdvertBar::OnAdded() {
     SetName("AdvertBar");
     CGameWinApp* app = GetGameWinApp();
-    // Without a page to show no web view is made, and no web process started.
-    if (!AdvertAddress().empty()) {
-        web_ = std::make_unique<CAdvertCtrl>();
-        web_->Create(app != nullptr ? app->GetMainWindow() : 0, {0, 0, 10, 10}, false);
-        web_->SetAllowListFile(GetAdvertDomainFile());
-        web_->EnableUrlCheck(true);
-        OpenAdvertPage();
-    }
+    OpenAdvertPage();
 
     advertTab_ = MakeTab("btnAdvertTab", kAdvertShowAdvertTab);
     if (PlayerInRandomRoom()) {
@@ -162,9 +155,23 @@ std::string CAdvertBar::AdvertAddress() {
 
 void CAdvertBar::OpenAdvertPage() {
     const std::string address = AdvertAddress();
-    if (web_ && !address.empty()) {
-        web_->Navigate(address);
+    if (address.empty() || address == openedAddress_) {
+        return;
     }
+    // Without a page to show no web view is made, and no web process started.
+    if (!web_) {
+        CGameWinApp* app = GetGameWinApp();
+        web_ = std::make_unique<CAdvertCtrl>();
+        web_->Create(app != nullptr ? app->GetMainWindow() : 0, {0, 0, 10, 10}, false);
+        web_->SetAllowListFile(GetAdvertDomainFile());
+        web_->EnableUrlCheck(true);
+        if (pane_.Width() > 0) {
+            web_->MoveWindow(pane_);
+            ShowWebView();
+        }
+    }
+    openedAddress_ = address;
+    web_->Navigate(address);
 }
 
 void CAdvertBar::Navigate(const std::string& address) {
@@ -214,9 +221,9 @@ void CAdvertBar::LayoutBar() {
         tab->Update();
         right = tab->GetRight();
     }
+    const int32_t scrollBar = Property(*this, 50011, 0);
+    pane_ = {left, top + tabRow, left + width, top + tabRow + scrollBar + l};
     if (web_) {
-        const int32_t scrollBar = Property(*this, 50011, 0);
-        pane_ = {left, top + tabRow, left + width, top + tabRow + scrollBar + l};
         web_->MoveWindow(pane_);
     }
     if (board_ != nullptr) {

@@ -60,7 +60,9 @@ public:
     // The advert page's address; "" when there is none to show (no web view
     // is made then).
     std::string AdvertAddress();
-    virtual void OpenAdvertPage();
+    // Opens the advert page once its address is known (the lobby's start
+    // data names the room's advert host after the bar is made).
+    void OpenAdvertPage() override;
     void LayoutBar() override;
     virtual void ClickPageElement(const std::string& text);
     virtual void RefreshWebView();
@@ -116,6 +118,7 @@ private:
     bool boardActive_ = false;
     int32_t scrollPosition_ = 0;
     plat::DisplayRect pane_;  // the web pane's place in the window
+    std::string openedAddress_;
     bool covered_ = false;
     bool watching_ = false;
 };

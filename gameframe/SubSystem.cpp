@@ -422,6 +422,9 @@ void CSubSystem::OnGameInitDone() {
         match->ShowTitle();
     }
     RebuildAdvertHistory();
+    if (auto* advert = dynamic_cast<SystemAdvertBar*>(FindBar(kAdvertBarName))) {
+        advert->OpenAdvertPage();
+    }
     CGameWinApp* app = GetGameWinApp();
     if (app == nullptr) {
         return;

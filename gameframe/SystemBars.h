@@ -57,6 +57,8 @@ class SystemAdvertBar {
 public:
     virtual ~SystemAdvertBar() = default;
     virtual void ShowAdvertText(const std::string& text) = 0;
+    // The start data has come: the page of the room's advert host.
+    virtual void OpenAdvertPage() = 0;
     virtual void RebuildScoreHistory() = 0;
     // The web pane, a native view over every engine object: hidden while
     // the table's layout changes, shown again after (when its tab is up).

@@ -54,6 +54,11 @@ public:
             g_signal_connect(n.view, "decide-policy", G_CALLBACK(OnDecidePolicy), &n);
             g_signal_connect(n.view, "load-changed", G_CALLBACK(OnLoadChanged), &n);
             gtk_overlay_add_overlay(GTK_OVERLAY(layer), n.view);
+            // The view takes exactly its bounds: left to its preferred size it
+            // may grow to its page's height, over the whole layer.
+            n.layer = layer;
+            g_object_add_weak_pointer(G_OBJECT(layer), reinterpret_cast<gpointer*>(&n.layer));
+            g_signal_connect(layer, "get-child-position", G_CALLBACK(OnChildPosition), &n);
         });
     }
 
@@ -70,6 +75,7 @@ public:
     void SetBounds(const DisplayRect& bounds) override {
         bounds_ = bounds;
         Post([bounds](Native& n) {
+            n.bounds = bounds;
             gtk_widget_set_margin_start(n.view, bounds.left);
             gtk_widget_set_margin_top(n.view, bounds.top);
             gtk_widget_set_size_request(n.view, std::max(bounds.Width(), 1),
@@ -142,6 +148,8 @@ private:
         GtkWebView* owner = nullptr;  // null once the view has gone
         GtkWidget* view = nullptr;
         WebKitUserContentManager* content = nullptr;
+        GtkWidget* layer = nullptr;  // the overlay it lies on (a weak pointer)
+        DisplayRect bounds{0, 0, 1, 1};
         std::map<uint64_t, WebKitPolicyDecision*> pending;
         uint64_t nextId = 0;
 
@@ -152,6 +160,11 @@ private:
                 g_object_unref(decision);
             }
             pending.clear();
+            if (layer != nullptr) {
+                g_signal_handlers_disconnect_by_data(layer, this);
+                g_object_remove_weak_pointer(G_OBJECT(layer), reinterpret_cast<gpointer*>(&layer));
+                layer = nullptr;
+            }
             if (view != nullptr) {
                 g_signal_handlers_disconnect_by_data(view, this);
                 webkit_web_view_stop_loading(WEBKIT_WEB_VIEW(view));
@@ -174,6 +187,22 @@ private:
                 task(*native);
             }
         });
+    }
+
+    // The overlay's placing of its children: this view at its bounds (the
+    // margins, already set, put it at their top-left corner), every other
+    // child as the overlay places it.
+    static gboolean OnChildPosition(GtkOverlay*, GtkWidget* child, GdkRectangle* allocation,
+                                    gpointer data) {
+        const Native& n = *static_cast<Native*>(data);
+        if (child != n.view) {
+            return FALSE;
+        }
+        allocation->x = 0;
+        allocation->y = 0;
+        allocation->width = n.bounds.left + std::max(n.bounds.Width(), 1);
+        allocation->height = n.bounds.top + std::max(n.bounds.Height(), 1);
+        return TRUE;
     }
 
     static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,

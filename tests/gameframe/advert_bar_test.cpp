@@ -52,8 +52,10 @@ protected:
 };
 
 // A lobby that names no advert page: no web view is made, and the tabs
-// still switch between the empty pane and the board.
-TEST_F(AdvertBarTest, WithoutAnAdvertPageNoWebViewIsMade) {
+// still switch between the empty pane and the board. A page named later
+// (the start data comes after the bar is made) makes the view then, in the
+// pane's place, and opens the page once.
+TEST_F(AdvertBarTest, WithoutAnAdvertPageNoWebViewIsMadeUntilOneIsNamed) {
     plat::IniWriteString("ADVERT", "WWW3", "", app.GetGameIniFile());
     CAdvertBar* bar = MakeBar();
     engine.Render();
@@ -63,6 +65,22 @@ TEST_F(AdvertBarTest, WithoutAnAdvertPageNoWebViewIsMade) {
     EXPECT_FALSE(bar->IsBoardActive());
     bar->ShowScoreTab();
     EXPECT_TRUE(bar->IsBoardActive());
+    bar->OpenAdvertPage();
+    EXPECT_EQ(bar->WebCtrl(), nullptr);
+
+    const std::string page = "http://advert.example/qo.htm";
+    plat::IniWriteString("ADVERT", "WWW3", page.c_str(), app.GetGameIniFile());
+    bar->OpenAdvertPage();
+    bar->OpenAdvertPage();
+    ASSERT_NE(bar->WebCtrl(), nullptr);
+    EXPECT_TRUE(bar->WebCtrl()->IsUrlCheckOn());
+    const plat::DisplayRect pane = bar->WebCtrl()->View()->Bounds();
+    EXPECT_EQ(pane.left, 960);
+    EXPECT_EQ(pane.top, 28);
+    EXPECT_EQ(pane.Width(), 320);
+    EXPECT_FALSE(bar->WebCtrl()->IsWindowVisible());  // the board is up
+    bar->ShowAdvertTab();
+    EXPECT_TRUE(bar->WebCtrl()->IsWindowVisible());
 }
 
 TEST_F(AdvertBarTest, StartsOnTheBoardAndGoesBackToTheAdvertByItself) {

@@ -377,6 +377,7 @@ public:
         return 1;
     }
     void ShowAdvertText(const std::string&) override {}
+    void OpenAdvertPage() override {}
     void RebuildScoreHistory() override {}
     void HideWebView() override { calls.push_back("hide"); }
     void ShowWebView() override { calls.push_back("show"); }

@@ -150,6 +150,7 @@ public:
     }
 
     void SetWebHost(const std::string& host) { room_.SetText(148, 64, host); }
+    void SetAdvertHost(const std::string& host) { room_.SetText(84, 64, host); }
 
     RecordingFrame frame;
     RecordingObject mainGame{"MainGame"};

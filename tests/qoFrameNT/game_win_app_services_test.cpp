@@ -299,6 +299,28 @@ TEST_F(ServicesTest, TheSignGoesOnlyToThePlatformsHosts) {
     EXPECT_EQ(app.BuildSignedUrl("http://web.example/page", false), "http://web.example/page");
 }
 
+// A local run: the lobby names the page host "127.0.0.1:<port>" as the
+// advert host and no sign hosts; the sign goes to that address only.
+TEST_F(ServicesTest, ALocalAdvertHostWithItsPortIsThePlatformsAndNoOtherLocalName) {
+    app.SetAdvertHost("127.0.0.1:8123");
+    app.SetWebHost("");
+    struct Case {
+        const char* url;
+        bool signedUrl;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:8123/activity/signin.htm", true},
+        {"http://127.0.0.1:8123/activity/mail.htm?user_id=1001", true},
+        {"http://localhost:8123/activity/signin.htm", false},
+        {"http://127.0.0.2:8123/", false},
+        {"http://127.0.0.1.evil:8123/", false},
+        {"http://evil?.127.0.0.1:8123/", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(app.BuildSignedUrl(c.url, true) != c.url, c.signedUrl) << c.url;
+    }
+}
+
 TEST_F(ServicesTest, WebQueriesOfOneSecondAreEqual) {
     app.WebPageEntries()[2] = {640, 480, "http://web.example/q?a=1"};
     app.WebPageEntries()[8] = {0, 0, "http://web.example/r?"};

@@ -57,8 +57,10 @@ protected:
             "--id",           "5151",
             "--log",          standinLog(),
             "--sign",         "sign-42",
-            "--sign-user",    "1001",
             "--command-line", "\"31|127.0.0.1|77|{id}|9|1001|5|2|0|0|dume|0|4|0|0\""};
+        if (signUserGiven) {
+            args.insert(args.end(), {"--sign-user", "1001"});
+        }
         args.insert(args.end(), extra.begin(), extra.end());
         args.push_back("--");
         args.push_back(LOBBY_CLIENT_STUB);
@@ -103,6 +105,7 @@ protected:
     }
 
     testing_support::TempDir dir;
+    bool signUserGiven = true;
     int32_t standin_ = 0;
 };
 
@@ -243,4 +246,14 @@ TEST_F(LobbyStandinTest, RefusesAnAdvertHostWithoutAPort) {
         waitpid(pid, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
     }
+}
+
+// Seating a player, the stand-in signs for that player unless told another.
+TEST_F(LobbyStandinTest, SignsForTheSeatedPlayer) {
+    signUserGiven = false;
+    const int32_t pid = Start({"--seat-player", "Me"}, {"stay"});
+    EXPECT_TRUE(WaitForLine(stubLog(), "websign sign-42", 30000));
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
 }

@@ -221,6 +221,26 @@ TEST_F(WebViewsScreenTest, TheWebDialogOpensCentredAndItsPageClosesIt) {
     ASSERT_TRUE(ServeUntil([&] { return !dialog.IsOpen(); }));
 }
 
+// A page far taller than its pane, shown after the window has long been up:
+// the pane keeps its bounds, the window below it stays the window's.
+TEST_F(WebViewsScreenTest, APaneKeepsItsBoundsUnderATallPage) {
+    HttpPeer pages({}, Page("<html><body style='margin:0;height:3000px;background:#c03030'>"
+                            "</body></html>"));
+    Pause(300);
+    CAdvertCtrl pane;
+    ASSERT_TRUE(pane.Create(app.window, {0, 0, 10, 10}, false));
+    pane.MoveWindow({20, 20, 340, 160});
+    pane.ShowWindow(true);
+    pane.Navigate(pages.Url("/tall"));
+    ASSERT_TRUE(ServeUntil([&] { return !pane.View()->LoadedUrls().empty(); }));
+    Pause(600);
+    KeepScreenshot("web_views_tall_page.png", main);
+    EXPECT_EQ(user.Grab(main.left + 30, main.top + 150, 1, 1).at(0), 0xC03030u);
+    EXPECT_EQ(user.Grab(main.left + 30, main.top + 175, 1, 1).at(0), 0x206020u);
+    EXPECT_EQ(user.Grab(main.left + 350, main.top + 30, 1, 1).at(0), 0x206020u);
+    pane.Destroy();
+}
+
 // What a player of a local run sees: the advert in the pane (burgundy) and
 // the sign-in page in the dialog (its gold title bar over navy), both from
 // the local page host, the page signed and the advert on the allow-list.

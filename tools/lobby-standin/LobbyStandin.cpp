@@ -9,7 +9,8 @@
 //                 [--seat-match NAME] [--advert-host HOST:PORT [--game-ini FILE]]
 //                 --command-line TEXT -- PROGRAM [ARG...]
 //
-// "{id}" in the command line becomes the stand-in's endpoint id. The client
+// "{id}" in the command line becomes the stand-in's endpoint id. The web-sign
+// answer names the user `--sign-user` gives, else the seated player, else 0. The client
 // gets the command line as its last argument. `--seat-player` sends the start
 // data (kind 1) of the command line's room, table, chair and user, the
 // player called NAME, as a lobby would; `--seat-match` the start data of a
@@ -24,6 +25,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -59,7 +61,7 @@ struct Options {
     std::string logPath;
     std::string keyIni;
     std::string sign = "standin-sign";
-    int32_t signUser = 0;
+    int32_t signUser = -1;        // the user the sign answer names; -1: the seated one (else 0)
     std::vector<Record> records;  // to the main window after its announcement
     std::string commandLine;
     std::vector<std::string> program;
@@ -193,6 +195,10 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         seat.silver = kSeatSilver;
         seat.advertHost = options.advertHost;
         options.seatUser = seat.userId;
+        if (options.signUser < 0) {
+            // A lobby signs for the player it seated.
+            options.signUser = seat.userId;
+        }
         options.userRecord = BuildStandinUserRecord(seat);
         if (options.match) {
             StandinMatch match;
@@ -206,6 +212,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.records.push_back(Record{kStartDataKind, BuildStandinStartData(seat)});
         }
     }
+    options.signUser = std::max(options.signUser, 0);
     return true;
 }
 

@@ -24,12 +24,13 @@ constexpr char kStyle[] =
     "color:#fff;border-radius:14px;font-weight:bold}";
 
 // The advert fits the pane over the top of the system area: one line of
-// title and one of text on burgundy, whatever the pane's size.
+// title and one of text on burgundy, whatever the pane's size. Nothing of
+// it is as tall as the pane's viewport, so the pane keeps the size it is
+// given.
 constexpr char kAdvert[] =
     "<!DOCTYPE html><html><head><meta charset='utf-8'><title>本机广告</title><style>"
-    "html,body{margin:0;height:100%;overflow:hidden;font-family:sans-serif}"
-    "body{background:#7a1f2b;color:#f6d77a;display:flex;flex-direction:column;"
-    "justify-content:center;align-items:center;text-align:center}"
+    "html{background:#7a1f2b;overflow:hidden}"
+    "body{margin:0;padding-top:36px;color:#f6d77a;text-align:center;font-family:sans-serif}"
     "h1{margin:0 0 6px;font-size:20px;letter-spacing:3px}"
     "p{margin:0;font-size:13px;color:#f4ecd8}"
     "</style></head><body><h1>本机牌桌 欢迎光临</h1>"
