@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
-
 #include "SystemAreaFixture.h"
 #include "comm/HttpClient.h"
 #include "engine/BITObject.h"
@@ -17,8 +15,8 @@
 #include "platform/Ini.h"
 #include "platform/TextCodec.h"
 #include "qoFrameNT/SceneFixture.h"
+#include "support/RecordingPageHost.h"
 #include "tools/page-host/LocalPages.h"
-#include "tools/page-host/PageHost.h"
 #include "tools/testpeers/HttpPeer.h"
 #include "widgets/GridWidget.h"
 
@@ -122,12 +120,7 @@ TEST_F(ActivityBarTest, AClickOpensThePageInTheWebDialog) {
 // The local page host's pages, where the local server's configuration puts
 // them: each button opens its page, signed, and the host serves it.
 TEST_F(ActivityBarTest, TheLocalPagesOpenFromTheirButtonsAndAreServed) {
-    std::mutex mutex;
-    std::vector<std::string> served;
-    localpages::PageHost host(0, [&](const std::string& line) {
-        std::lock_guard<std::mutex> lock(mutex);
-        served.push_back(line);
-    });
+    testsupport::RecordingPageHost host;
     ASSERT_NE(host.Port(), 0);
     std::vector<int32_t> buttons;
     for (const localpages::ActivityPage& page : localpages::ActivityPages()) {
@@ -150,9 +143,8 @@ TEST_F(ActivityBarTest, TheLocalPagesOpenFromTheirButtonsAndAreServed) {
         const std::string body = client.HttpGet(address);
         EXPECT_EQ(client.LastStatus(), 200) << address;
         EXPECT_NE(body.find(title), std::string::npos);
-        std::lock_guard<std::mutex> lock(mutex);
-        ASSERT_FALSE(served.empty());
-        EXPECT_EQ(served.back(), std::string("GET ") + page.path + " signed 200");
+        ASSERT_FALSE(host.Lines().empty());
+        EXPECT_EQ(host.Lines().back(), std::string("GET ") + page.path + " signed 200");
     }
     // The mail page takes the client's own query first.
     EXPECT_NE(bar->WebDialog().PageAddress().find("/activity/mail.htm?user_id=101&uid=101"),

@@ -8,8 +8,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <mutex>
-
 #include "engine/PngDump.h"
 #include "platform/Clock.h"
 #include "platform/GtkDisplay.h"
@@ -19,9 +17,9 @@
 #include "qoFrameNT/SceneFixture.h"
 #include "qoFrameNT/WebDialog.h"
 #include "support/PictureFiles.h"
+#include "support/RecordingPageHost.h"
 #include "support/XvfbServer.h"
 #include "tools/page-host/LocalPages.h"
-#include "tools/page-host/PageHost.h"
 #include "tools/testpeers/HttpPeer.h"
 
 namespace {
@@ -245,17 +243,8 @@ TEST_F(WebViewsScreenTest, APaneKeepsItsBoundsUnderATallPage) {
 // the sign-in page in the dialog (its gold title bar over navy), both from
 // the local page host, the page signed and the advert on the allow-list.
 TEST_F(WebViewsScreenTest, TheLocalPageHostsAdvertAndSignInPageDraw) {
-    std::mutex mutex;
-    std::vector<std::string> served;
-    localpages::PageHost host(0, [&](const std::string& line) {
-        std::lock_guard<std::mutex> lock(mutex);
-        served.push_back(line);
-    });
+    testsupport::RecordingPageHost host;
     ASSERT_NE(host.Port(), 0);
-    const auto servedLines = [&] {
-        std::lock_guard<std::mutex> lock(mutex);
-        return served;
-    };
 
     CAdvertCtrl pane;
     ASSERT_TRUE(pane.Create(app.window, {20, 20, 340, 160}));
@@ -266,7 +255,7 @@ TEST_F(WebViewsScreenTest, TheLocalPageHostsAdvertAndSignInPageDraw) {
     Pause(600);
     KeepScreenshot("web_views_local_advert.png", main);
     EXPECT_EQ(user.Grab(main.left + 24, main.top + 24, 1, 1).at(0), 0x7A1F2Bu);
-    EXPECT_EQ(servedLines().at(0), "GET /advert/window/31/qo.htm unsigned 200");
+    EXPECT_EQ(host.Lines().at(0), "GET /advert/window/31/qo.htm unsigned 200");
     pane.Destroy();
 
     const localpages::ActivityPage& signIn = localpages::ActivityPages().at(0);
@@ -286,7 +275,7 @@ TEST_F(WebViewsScreenTest, TheLocalPageHostsAdvertAndSignInPageDraw) {
     KeepScreenshot("web_views_local_sign_in.png", main);
     EXPECT_EQ(user.Grab(rect.left + 100, rect.top + 40, 1, 1).at(0), 0xD9A520u);  // title bar
     EXPECT_EQ(user.Grab(rect.left + 8, rect.top + 200, 1, 1).at(0), 0x1B3A6Bu);   // page
-    EXPECT_EQ(servedLines().back(), "GET /activity/signin.htm signed 200");
+    EXPECT_EQ(host.Lines().back(), "GET /activity/signin.htm signed 200");
     dialog.Close();
 }
 
