@@ -3,6 +3,8 @@
 // refusals: bad arguments and no screen.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <set>
 
 #include "scripts/ObjectTreeClient.h"
@@ -18,7 +20,15 @@ using runtest::Matching;
 using runtest::ProcessGone;
 using runtest::ReadLines;
 
-class RunTest : public runtest::RunFixture {};
+class RunTest : public runtest::RunFixture {
+protected:
+    // The page host's pid, the launcher's "pages H".
+    pid_t PagesPid() {
+        const std::string pids = dir.Read("run/pids");
+        const size_t at = pids.find("pages ");
+        return at == std::string::npos ? 0 : pid_t(std::atoi(pids.c_str() + at + 6));
+    }
+};
 
 TEST_F(RunTest, SeatsTheClientWithTwoBotsAndTheCloseBoxEndsAllThree) {
     ASSERT_TRUE(testsupport::StartXvfb());
@@ -37,6 +47,11 @@ TEST_F(RunTest, SeatsTheClientWithTwoBotsAndTheCloseBoxEndsAllThree) {
     pid_t server = 0, lobby = 0, client = 0;
     ASSERT_TRUE(ReadPids(server, lobby, client, 5000));
     EXPECT_GT(server, 0);
+    // The page host beside them serves the advert pane its page.
+    const pid_t pages = PagesPid();
+    EXPECT_GT(pages, 0);
+    EXPECT_TRUE(
+        WaitForLine(RunFile("pages.log"), "GET /advert/window/31/qo.htm unsigned 200", 60000));
 
     testsupport::XUser user;
     ASSERT_TRUE(user.Ok());
@@ -53,6 +68,7 @@ TEST_F(RunTest, SeatsTheClientWithTwoBotsAndTheCloseBoxEndsAllThree) {
     EXPECT_TRUE(ProcessGone(client));
     EXPECT_TRUE(ProcessGone(lobby));
     EXPECT_TRUE(ProcessGone(server));
+    EXPECT_TRUE(ProcessGone(pages));
     EXPECT_FALSE(Matching(ReadLines(serverLog), "request 201125").empty());
     EXPECT_FALSE(Matching(ReadLines(serverLog), "stopped on signal 15").empty());
     EXPECT_FALSE(Matching(ReadLines(RunFile("lobby.log")), "client exited 0").empty());
@@ -61,6 +77,31 @@ TEST_F(RunTest, SeatsTheClientWithTwoBotsAndTheCloseBoxEndsAllThree) {
 // What the display-driven tests read beside the screen: the client's engine
 // answers its object tree on the test channel the environment names, and
 // the tree matches what the screen shows.
+// Without the advert page the client makes no web view: no web process
+// starts and the page host is never asked for the advert.
+TEST_F(RunTest, WithoutTheAdvertPageNoWebProcessStarts) {
+    ASSERT_TRUE(testsupport::StartXvfb());
+    setenv("DIGPIT_PROGRAM_DIR", MakeProgramDir("program", "").c_str(), 1);
+    Launch({"--no-advert"}, true);
+    const std::string serverLog = RunFile("server.log");
+    ASSERT_TRUE(WaitForLine(serverLog, "bot table 1 chair 2", 120000));
+    pid_t server = 0, lobby = 0, client = 0;
+    ASSERT_TRUE(ReadPids(server, lobby, client, 5000));
+    // The table is up: time enough for a pane to have asked for its page.
+    plat::SleepMs(3000);
+    EXPECT_TRUE(ReadLines(RunFile("pages.log")).empty());
+    const std::string children =
+        "/proc/" + std::to_string(client) + "/task/" + std::to_string(client) + "/children";
+    std::ifstream in(children);
+    std::string child;
+    while (in >> child) {
+        std::ifstream comm("/proc/" + child + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        EXPECT_EQ(name.rfind("WebKit", 0), std::string::npos) << name;
+    }
+}
+
 TEST_F(RunTest, TheClientAnswersItsObjectTreeOnTheTestChannel) {
     ASSERT_TRUE(testsupport::StartXvfb());
     const std::string inspect = dir.File("inspect.sock");
