@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "widgets/AmountBoxParts.h"
 #include "widgets/ComboboxMenu.h"
 #include "widgets/QoStandButton.h"
 #include "widgets/SafeBoxInput.h"
@@ -13,8 +14,8 @@ namespace {
 
 constexpr char kBackPicture[] = "InputBoxBkg";
 constexpr char kDropPicture[] = "btnQuickChat";
-constexpr uint32_t kInputBack = 0xDCF0E6;
-constexpr uint32_t kInputFlags = CHATBOX_FLAG_HORIZONTAL | CHATBOX_FLAG_HISTORY;
+constexpr int32_t kInputInsetWidth = 20;  // the drop button's room
+constexpr int32_t kInputInsetHeight = 4;
 constexpr int32_t kInputInset = 3;
 constexpr int32_t kItemHeight = 20;
 constexpr int32_t kItemFont = 12;
@@ -25,39 +26,15 @@ constexpr double kMenuZ = 95000;
 }  // namespace
 
 int CGameCombobox::OnAdded() {
-    const PictureInfo picture = GetPicture(kBackPicture, 0);
-    const int32_t pw = std::max(picture.srcWidth, 1);
-    const int32_t ph = std::max(picture.srcHeight, 1);
-    body_ = CreatePlane(pw, ph, kTransparent);
+    const AmountBoxParts parts =
+        BuildAmountBoxParts(*this, GetPicture(kBackPicture, 0), kInputInsetWidth, kInputInsetHeight,
+                            /*topLayer=*/false);
+    body_ = parts.body;
     if (body_ == nullptr) {
         return 1;
     }
-    body_->Show();
-    SetBody(body_, LUMAREX_LINK_FULL_FOLLOW);
-    back_ = CreatePlane(pw, ph, kTransparent);
-    if (back_ != nullptr) {
-        back_->DrawPicture(picture, 0, 0, -1, -1, 0.0, 1.0);
-        PlaceZ(*back_, GetZ() + 0.1);
-        back_->Show();
-        back_->Update();
-        AddChild(back_, kLinkGrip);
-    }
-    auto* input = new CSafeBoxInput();
-    AddObject(input);
-    if (!input->IsAttached()) {
-        delete input;
-    } else {
-        input_ = input;
-        input_->SetInputFlags(kSafeBoxInputDefault);
-        input_->CreateInput(std::max(pw - 20, 1), std::max(ph - 4, 1), kInputFlags);
-        input_->SetBackColor(kInputBack);
-        input_->SetTextColor(0);
-        PlaceZ(*input_, GetZ() + 0.2);
-        input_->MoveTo(GetX(), GetY());
-        input_->Show();
-        input_->Focus();
-        AddChild(input_, kLinkGrip);
-    }
+    back_ = parts.back;
+    input_ = parts.input;
     auto* drop = new CQoStandButton();
     AddObject(drop);
     if (!drop->IsAttached()) {

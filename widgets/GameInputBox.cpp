@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "widgets/AmountBoxParts.h"
 #include "widgets/WidgetSupport.h"
 
 namespace Lumarex {
@@ -9,8 +10,6 @@ namespace Lumarex {
 namespace {
 
 constexpr char kFramePicture[] = "InputBoxBkg";
-constexpr uint32_t kInputBack = 0xDCF0E6;
-constexpr uint32_t kInputFlags = CHATBOX_FLAG_HORIZONTAL | CHATBOX_FLAG_HISTORY;
 constexpr int32_t kFrameInset = 4;
 constexpr int32_t kThinInputHeight = 14;
 
@@ -43,43 +42,15 @@ void DrawNineSlices(PlaneObject& plane, const PictureInfo& picture, int32_t w, i
 }  // namespace
 
 int CGameInputBox::OnAdded() {
-    const PictureInfo picture = GetPicture(kFramePicture, 0);
-    const int32_t pw = std::max(picture.srcWidth, 1);
-    const int32_t ph = std::max(picture.srcHeight, 1);
-    body_ = CreatePlane(pw, ph, kTransparent);
+    const AmountBoxParts parts =
+        BuildAmountBoxParts(*this, GetPicture(kFramePicture, 0), kFrameInset, kFrameInset,
+                            (GetFlags() & LUMAREX_OBJ_TOP_LAYER) != 0);
+    body_ = parts.body;
     if (body_ == nullptr) {
         return 1;
     }
-    body_->Show();
-    SetBody(body_, LUMAREX_LINK_FULL_FOLLOW);
-    back_ = CreatePlane(pw, ph, kTransparent);
-    if (back_ != nullptr) {
-        back_->DrawPicture(picture, 0, 0, -1, -1, 0.0, 1.0);
-        PlaceZ(*back_, GetZ() + 0.1);
-        back_->Show();
-        back_->Update();
-        AddChild(back_, kLinkGrip);
-    }
-    auto* input = new CSafeBoxInput();
-    AddObject(input);
-    if (!input->IsAttached()) {
-        delete input;
-    } else {
-        input_ = input;
-        input_->SetInputFlags(kSafeBoxInputDefault);
-        input_->CreateInput(std::max(pw - kFrameInset, 1), std::max(ph - kFrameInset, 1),
-                            kInputFlags);
-        input_->SetBackColor(kInputBack);
-        input_->SetTextColor(0);
-        if (GetFlags() & LUMAREX_OBJ_TOP_LAYER) {
-            input_->MakeTopLayer();
-        }
-        PlaceZ(*input_, GetZ() + 0.2);
-        input_->MoveTo(GetX(), GetY());
-        input_->Show();
-        input_->Focus();
-        AddChild(input_, kLinkGrip);
-    }
+    back_ = parts.back;
+    input_ = parts.input;
     FillInside();
     return 1;
 }
