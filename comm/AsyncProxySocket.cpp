@@ -26,6 +26,14 @@ void PutU32(std::vector<uint8_t>& out, uint32_t value) {
     PutU16(out, static_cast<uint16_t>(value));
 }
 
+uint16_t ReadU16(const uint8_t* in) {
+    return static_cast<uint16_t>(in[0] << 8 | in[1]);
+}
+
+uint32_t ReadU32(const uint8_t* in) {
+    return static_cast<uint32_t>(ReadU16(in)) << 16 | ReadU16(in + 2);
+}
+
 void PutText(std::vector<uint8_t>& out, const std::string& text) {
     out.insert(out.end(), text.begin(), text.end());
 }
@@ -413,10 +421,8 @@ void CAsyncProxySocket::ReceiveSocks4() {
         TunnelReady();
     } else if (step_ == 1) {
         // [0][90][port][address]: the port the proxy listens on for us.
-        uint32_t address = static_cast<uint32_t>(replyBuffer_[4]) << 24 |
-                           static_cast<uint32_t>(replyBuffer_[5]) << 16 |
-                           static_cast<uint32_t>(replyBuffer_[6]) << 8 | replyBuffer_[7];
-        uint16_t port = static_cast<uint16_t>(replyBuffer_[2] << 8 | replyBuffer_[3]);
+        uint32_t address = ReadU32(&replyBuffer_[4]);
+        uint16_t port = ReadU16(&replyBuffer_[2]);
         step_ = 2;
         ResetReplyState();
         AnnounceBind(address, port);
@@ -534,12 +540,9 @@ void CAsyncProxySocket::ReceiveSocks5() {
         // proxy's own address stands for the host.
         uint32_t address = 0;
         if (replyBuffer_[3] == kSocks5Ipv4) {
-            address = static_cast<uint32_t>(replyBuffer_[4]) << 24 |
-                      static_cast<uint32_t>(replyBuffer_[5]) << 16 |
-                      static_cast<uint32_t>(replyBuffer_[6]) << 8 | replyBuffer_[7];
+            address = ReadU32(&replyBuffer_[4]);
         }
-        uint16_t port =
-            static_cast<uint16_t>(replyBuffer_[whole - 2] << 8 | replyBuffer_[whole - 1]);
+        uint16_t port = ReadU16(&replyBuffer_[whole - 2]);
         step_ = 4;
         ResetReplyState();
         AnnounceBind(address, port);
