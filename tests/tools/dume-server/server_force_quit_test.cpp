@@ -3,42 +3,12 @@
 #include <cstring>
 #include <string>
 
-#include "tests/tools/dume-server/ScriptedPlayer.h"
-#include "tests/tools/dume-server/ServerRunner.h"
+#include "tests/tools/dume-server/ThreeAtATable.h"
 
 namespace {
 
-constexpr uint32_t kHandWaitMs = 30000;
 constexpr uint32_t kTablePlaying = 210030;
 constexpr uint32_t kOk = 10;
-
-ServerOptions Options(uint32_t botWaitMs = 600000) {
-    ServerOptions options;
-    options.botWaitMs = botWaitMs;
-    options.seed = 7;
-    return options;
-}
-
-struct ThreeAtATable {
-    explicit ThreeAtATable(ServerRunner& server)
-        : clients{ScriptedClient(server.Port(), 1001, 0), ScriptedClient(server.Port(), 1002, 1),
-                  ScriptedClient(server.Port(), 1003, 2)},
-          players{ScriptedPlayer(clients[0]), ScriptedPlayer(clients[1]),
-                  ScriptedPlayer(clients[2])} {
-        for (ScriptedClient& client : clients) {
-            entered = client.Connect() && client.Enter().code == 210200 && entered;
-        }
-    }
-    std::vector<ScriptedPlayer*> All() { return {&players[0], &players[1], &players[2]}; }
-    bool Dealt() {
-        return PlayUntil(
-            All(), [&] { return clients[2].Find(221170) != nullptr; }, kHandWaitMs);
-    }
-
-    bool entered = true;
-    ScriptedClient clients[3];
-    ScriptedPlayer players[3];
-};
 
 void AskToQuit(ScriptedClient& client, const std::string& reason) {
     std::vector<uint8_t> body = client.Head(84);
@@ -59,7 +29,7 @@ std::string ReasonOf(const Note& note) {
 }
 
 TEST(ServerForceQuit, TheOthersSeeTheReasonAndTheirAgreementLetsThePlayerGo) {
-    ServerRunner server(Options());
+    ServerRunner server(TableOptions());
     ThreeAtATable table(server);
     ASSERT_TRUE(table.entered);
     ASSERT_TRUE(table.Dealt());
@@ -102,7 +72,7 @@ TEST(ServerForceQuit, TheOthersSeeTheReasonAndTheirAgreementLetsThePlayerGo) {
 }
 
 TEST(ServerForceQuit, OneRefusalEndsTheRequest) {
-    ServerRunner server(Options());
+    ServerRunner server(TableOptions());
     ThreeAtATable table(server);
     ASSERT_TRUE(table.entered);
     ASSERT_TRUE(table.Dealt());
@@ -124,7 +94,7 @@ TEST(ServerForceQuit, OneRefusalEndsTheRequest) {
 }
 
 TEST(ServerForceQuit, BotsAgreeAndLookersAndIdleTablesCannotAsk) {
-    ServerRunner server(Options(50));
+    ServerRunner server(TableOptions(50));
     ScriptedClient client(server.Port(), 1001, 1);
     ScriptedPlayer player(client);
     ASSERT_TRUE(client.Connect());

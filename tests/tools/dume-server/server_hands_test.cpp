@@ -5,37 +5,9 @@
 #include <set>
 
 #include "table/ResultBlock.h"
-#include "tests/tools/dume-server/ScriptedPlayer.h"
-#include "tests/tools/dume-server/ServerRunner.h"
+#include "tests/tools/dume-server/ThreeAtATable.h"
 
 namespace {
-
-constexpr uint32_t kHandWaitMs = 30000;
-
-ServerOptions Options(uint32_t botWaitMs = 600000, uint32_t seed = 7) {
-    ServerOptions options;
-    options.botWaitMs = botWaitMs;
-    options.seed = seed;
-    return options;
-}
-
-// Three clients at table 1, entered and ready to play.
-struct ThreeAtATable {
-    explicit ThreeAtATable(ServerRunner& server)
-        : clients{ScriptedClient(server.Port(), 1001, 0), ScriptedClient(server.Port(), 1002, 1),
-                  ScriptedClient(server.Port(), 1003, 2)},
-          players{ScriptedPlayer(clients[0]), ScriptedPlayer(clients[1]),
-                  ScriptedPlayer(clients[2])} {
-        for (ScriptedClient& client : clients) {
-            entered = client.Connect() && client.Enter().code == 210200 && entered;
-        }
-    }
-    std::vector<ScriptedPlayer*> All() { return {&players[0], &players[1], &players[2]}; }
-
-    bool entered = true;
-    ScriptedClient clients[3];
-    ScriptedPlayer players[3];
-};
 
 size_t IndexOf(const ScriptedClient& client, uint32_t id, size_t from = 0) {
     for (size_t i = from; i < client.notes.size(); ++i) {
@@ -68,7 +40,7 @@ _tagGAME_TABLE_INFO TableData(ScriptedClient& client) {
 }  // namespace
 
 TEST(ServerHands, ThreeClientsPlayAWholeHand) {
-    ServerRunner server(Options());
+    ServerRunner server(TableOptions());
     ThreeAtATable table(server);
     ASSERT_TRUE(table.entered);
     ASSERT_TRUE(PlayHands(table.All(), 1, kHandWaitMs));
@@ -112,7 +84,7 @@ TEST(ServerHands, ThreeClientsPlayAWholeHand) {
 }
 
 TEST(ServerHands, OneClientPlaysWithTwoBots) {
-    ServerRunner server(Options(50));
+    ServerRunner server(TableOptions(50));
     ScriptedClient client(server.Port(), 1001, 1);
     ScriptedPlayer player(client);
     ASSERT_TRUE(client.Connect());
@@ -125,7 +97,7 @@ TEST(ServerHands, OneClientPlaysWithTwoBots) {
 }
 
 TEST(ServerHands, BotsPauseBeforeEachMoveWhenTold) {
-    ServerOptions options = Options(50);
+    ServerOptions options = TableOptions(50);
     options.botThinkMs = 50;
     ServerRunner server(options);
     ScriptedClient client(server.Port(), 1001, 1);
@@ -153,7 +125,7 @@ TEST(ServerHands, BotsPauseBeforeEachMoveWhenTold) {
 }
 
 TEST(ServerHands, AChairWhoseClockRunsOutIsPlayedForIt) {
-    ServerOptions options = Options(50);
+    ServerOptions options = TableOptions(50);
     options.turnSeconds = 1;
     ServerRunner server(options);
     ScriptedClient client(server.Port(), 1001, 0);
@@ -187,7 +159,7 @@ TEST(ServerHands, AChairWhoseClockRunsOutIsPlayedForIt) {
 }
 
 TEST(ServerHands, AClientThatDisconnectsMidHandLeavesItsChairToAutomaticPlay) {
-    ServerRunner server(Options());
+    ServerRunner server(TableOptions());
     ThreeAtATable table(server);
     ASSERT_TRUE(table.entered);
     ScriptedClient& leaver = table.clients[2];
@@ -209,7 +181,7 @@ TEST(ServerHands, AClientThatDisconnectsMidHandLeavesItsChairToAutomaticPlay) {
 }
 
 TEST(ServerHands, AClientComesBackMidHandToTheTableState) {
-    ServerRunner server(Options());
+    ServerRunner server(TableOptions());
     ThreeAtATable table(server);
     ASSERT_TRUE(table.entered);
     ASSERT_TRUE(PlayUntil(
@@ -245,7 +217,7 @@ TEST(ServerHands, AClientComesBackMidHandToTheTableState) {
 }
 
 TEST(ServerHands, AutomaticPlayIsToldToTheTableAndTheClientStillPlaysItsTurns) {
-    ServerRunner server(Options());
+    ServerRunner server(TableOptions());
     ThreeAtATable table(server);
     ASSERT_TRUE(table.entered);
     ScriptedClient& own = table.clients[0];
@@ -287,7 +259,7 @@ TEST(ServerHands, AutomaticPlayIsToldToTheTableAndTheClientStillPlaysItsTurns) {
 }
 
 TEST(ServerHands, OnlyTheReportOfTheChairWhoseTurnItIsLetsTheServerPlayIt) {
-    ServerOptions options = Options();
+    ServerOptions options = TableOptions();
     options.turnSeconds = 1;
     ServerRunner server(options);
     ThreeAtATable table(server);
@@ -320,7 +292,7 @@ TEST(ServerHands, OnlyTheReportOfTheChairWhoseTurnItIsLetsTheServerPlayIt) {
 }
 
 TEST(ServerHands, HundredHandsOverLoopbackWithoutARefusedRequest) {
-    ServerRunner server(Options(600000, 11));
+    ServerRunner server(TableOptions(600000, 11));
     ThreeAtATable table(server);
     ASSERT_TRUE(table.entered);
     ASSERT_TRUE(PlayHands(table.All(), 100, 300000));
@@ -336,7 +308,7 @@ TEST(ServerHands, HundredHandsOverLoopbackWithoutARefusedRequest) {
 }
 
 TEST(ServerHands, HostileRequestsAreRefusedWithTheHandUnchanged) {
-    ServerRunner server(Options());
+    ServerRunner server(TableOptions());
     ThreeAtATable table(server);
     ASSERT_TRUE(table.entered);
     // Play until someone is to throw on a table with a unit on it.
