@@ -24,4 +24,9 @@ struct PictureInfo {
     ResourceKey key;          // the key the picture is cached under
 };
 
+// The skin has the picture: the facade found a record for it.
+inline bool Exists(const PictureInfo& picture) {
+    return picture.record != nullptr;
+}
+
 }  // namespace Lumarex

@@ -25,10 +25,6 @@ constexpr int32_t kTitleWidth = 200;
 // The title rides on the top bar: it follows its moves, depth and showing.
 constexpr uint32_t kTitleLink = 0x1980A3;
 
-bool Exists(const PictureInfo& picture) {
-    return picture.record != nullptr;
-}
-
 }  // namespace
 
 CQoGameFrame::CQoGameFrame() = default;

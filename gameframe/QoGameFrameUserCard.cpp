@@ -31,10 +31,6 @@ constexpr int32_t kPortraitHeight = 270;
 constexpr int32_t kButtonRow = 290;
 constexpr double kFadeStep = 0.2;
 
-bool Exists(const PictureInfo& picture) {
-    return picture.record != nullptr;
-}
-
 }  // namespace
 
 bool CQoGameFrame::EnsureUserCard(bool forMatch) {
