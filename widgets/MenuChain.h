@@ -1,10 +1,14 @@
 // The chain of items both pop-up menus keep: each item points to the next
-// (GetNextItem / SetNextItem), the menu to the first.
+// (GetNextItem / SetNextItem), the menu to the first; and the menus' body,
+// which the chain lays out.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/GameEvent.h"
+#include "engine/LumarexGui.h"
+#include "engine/PlaneObject.h"
+#include "widgets/WidgetSupport.h"
 
 namespace Lumarex {
 
@@ -83,6 +87,44 @@ void StackChainItems(Item* first, double left, double top, int32_t w, int32_t h,
         item->MoveTo(left + (w + 1) / 2 + m, top + (h + 1) / 2 + m + k * h);
         item->Update();
     }
+}
+
+// The menu's body: a plane of one item's size in `fill`. The menu takes the
+// focus when pressed, hides when it loses it and lies on the top layer.
+// Null when the plane cannot be made.
+inline PlaneObject* CreateMenuBody(CLumarexGui& menu, int32_t itemWidth, int32_t itemHeight,
+                                   uint32_t fill) {
+    PlaneObject* plane = menu.CreatePlane(itemWidth, itemHeight, fill);
+    if (plane == nullptr) {
+        return nullptr;
+    }
+    menu.SetBody(plane, LUMAREX_LINK_FULL_FOLLOW);
+    menu.SetSelectable(true);
+    menu.RegisterEvent(LUMAREX_EVENT_FOCUS_LOST, menu.GetId(), LUMAREX_EVENT_HIDE);
+    menu.MakeTopLayer();
+    return plane;
+}
+
+// The body sized to the items (w x h each, inside a margin m) about the
+// menu's centre and framed, the items stacked on it; a menu without items
+// or body hides.
+template <class Item>
+void LayoutChainMenu(CLumarexGui& menu, PlaneObject* plane, Item* first, int32_t w, int32_t h,
+                     int32_t m) {
+    const int32_t n = ChainLength(first);
+    if (n == 0 || plane == nullptr) {
+        menu.Hide();
+        menu.Update();
+        return;
+    }
+    const double centreX = menu.GetX();
+    const double centreY = menu.GetY();
+    ResizeBody(menu, *plane, 2 * m + w, 2 * m + n * h);
+    menu.MoveTo(centreX, centreY);
+    plane->Clear();
+    plane->DrawBorder(0, 1);
+    StackChainItems(first, menu.GetLeft(), menu.GetTop(), w, h, m);
+    menu.Update();
 }
 
 }  // namespace Lumarex

@@ -9,14 +9,7 @@ void CQoPopMenu::Create(int32_t itemWidth, int32_t itemHeight, int32_t fontSize,
     itemWidth_ = itemWidth;
     itemHeight_ = itemHeight;
     fontSize_ = fontSize;
-    plane_ = CreatePlane(itemWidth, itemHeight, fill);
-    if (plane_ == nullptr) {
-        return;
-    }
-    SetBody(plane_, LUMAREX_LINK_FULL_FOLLOW);
-    SetSelectable(true);
-    RegisterEvent(LUMAREX_EVENT_FOCUS_LOST, GetId(), LUMAREX_EVENT_HIDE);
-    MakeTopLayer();
+    plane_ = CreateMenuBody(*this, itemWidth, itemHeight, fill);
 }
 
 CQoPopButton* CQoPopMenu::AddItem(const char* caption, const GameEvent* clickEvent,
@@ -45,23 +38,7 @@ int32_t CQoPopMenu::ItemCount() const {
 }
 
 void CQoPopMenu::Layout() {
-    const int32_t n = ItemCount();
-    if (n == 0 || plane_ == nullptr) {
-        Hide();
-        Update();
-        return;
-    }
-    const int32_t m = margin_;
-    const int32_t w = itemWidth_;
-    const int32_t h = itemHeight_;
-    const double centreX = GetX();
-    const double centreY = GetY();
-    ResizeBody(*this, *plane_, 2 * m + w, 2 * m + n * h);
-    MoveTo(centreX, centreY);
-    plane_->Clear();
-    plane_->DrawBorder(0, 1);
-    StackChainItems(first_, GetLeft(), GetTop(), w, h, m);
-    Update();
+    LayoutChainMenu(*this, plane_, first_, itemWidth_, itemHeight_, margin_);
 }
 
 bool CQoPopMenu::UnlinkItem(CQoPopButton* item) {
