@@ -24,6 +24,27 @@ bool IsIdleKickRoom(const CGameWinApp& app) {
     return app.IsRoomConfigBit6() != 0 && app.IsRoomConfigBit7() != 0;
 }
 
+using AllowanceClaim = bool (CGameConnect::*)(std::string& text, int32_t value, int32_t kind,
+                                              int32_t& result);
+
+// Either claim of the allowance, under the status text; the application is
+// told how it went.
+void ClaimAllowanceBy(AllowanceClaim claim, int32_t value, int32_t kind) {
+    CGameWinApp* app = GetGameWinApp();
+    CGameConnect* connect = app != nullptr ? app->GetGameConnect() : nullptr;
+    if (connect == nullptr) {
+        return;
+    }
+    std::string text;
+    int32_t amount = 0;
+    bool ok = false;
+    {
+        CStatusText status(*app, "正在领取低保，请稍等......");
+        ok = (connect->*claim)(text, value, kind, amount);
+    }
+    app->OnAllowanceClaimed(ok ? 1 : 0, text, value, kind, amount);
+}
+
 }  // namespace
 
 int CMainGame::OnEvent(GameEvent* event) {
@@ -153,35 +174,11 @@ void CMainGame::RequestAllowanceConfig(int32_t value) {
 }
 
 void CMainGame::ClaimAllowance(int32_t value, int32_t kind) {
-    CGameWinApp* app = GetGameWinApp();
-    CGameConnect* connect = app != nullptr ? app->GetGameConnect() : nullptr;
-    if (connect == nullptr) {
-        return;
-    }
-    std::string text;
-    int32_t amount = 0;
-    bool ok = false;
-    {
-        CStatusText status(*app, "正在领取低保，请稍等......");
-        ok = connect->ClaimAllowance(text, value, kind, amount);
-    }
-    app->OnAllowanceClaimed(ok ? 1 : 0, text, value, kind, amount);
+    ClaimAllowanceBy(&CGameConnect::ClaimAllowance, value, kind);
 }
 
 void CMainGame::ClaimAllowance2(int32_t value, int32_t kind) {
-    CGameWinApp* app = GetGameWinApp();
-    CGameConnect* connect = app != nullptr ? app->GetGameConnect() : nullptr;
-    if (connect == nullptr) {
-        return;
-    }
-    std::string text;
-    int32_t amount = 0;
-    bool ok = false;
-    {
-        CStatusText status(*app, "正在领取低保，请稍等......");
-        ok = connect->ClaimAllowance2(text, value, kind, amount);
-    }
-    app->OnAllowanceClaimed(ok ? 1 : 0, text, value, kind, amount);
+    ClaimAllowanceBy(&CGameConnect::ClaimAllowance2, value, kind);
 }
 
 void CMainGame::ClaimSilverReward(int32_t amount) {
