@@ -6,6 +6,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -19,6 +22,7 @@
 #include "engine/ResourceModule.h"
 #include "platform/AudioLibrary.h"
 #include "platform/Ini.h"
+#include "support/TempDir.h"
 #include "tools/skingen/Preview.h"
 #include "tools/skingen/SkinTable.h"
 #include "tools/skingen/SkinWriter.h"
@@ -225,6 +229,34 @@ TEST(SkinFilesTest, SkinIniNamesTheBitmapAndTheWaitBarColours) {
     const std::string ini = std::string(DIGPIT_TEST_PROGRAM_DIR) + "/skins/skin.ini";
     EXPECT_EQ(plat::IniReadText("BitmapResource", "CommDlgBK", "", ini), "CommDlgBK.bmp");
     EXPECT_NE(plat::IniReadText("CommColors", "WaitBarfg", "", ini), "");
+}
+
+// A file drawn again replaces the old one whole: a reader that opened the
+// old file (a test or the program while a build draws the skin anew) still
+// reads all of it, and nothing but the new file is left in the folder.
+TEST(SkinFilesTest, AFileWrittenAgainReplacesTheOldOneWhole) {
+    testing_support::TempDir dir;
+    const std::string path = dir.File("common.qor");
+    std::string error;
+    ASSERT_TRUE(WriteNativeFile(path, std::vector<uint8_t>(4096, 'a'), error)) << error;
+    std::ifstream old(path, std::ios::binary);
+    ASSERT_TRUE(old.is_open());
+    ASSERT_TRUE(WriteNativeFile(path, std::vector<uint8_t>(10, 'b'), error)) << error;
+    const std::string oldBytes(std::istreambuf_iterator<char>(old), {});
+    EXPECT_EQ(oldBytes, std::string(4096, 'a'));
+    EXPECT_EQ(dir.Read("common.qor"), std::string(10, 'b'));
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        ++files;
+    }
+    EXPECT_EQ(files, 1u);
+}
+
+TEST(SkinFilesTest, AFileThatCannotBeWrittenIsAnError) {
+    testing_support::TempDir dir;
+    std::string error;
+    EXPECT_FALSE(WriteNativeFile(dir.File("no-folder/common.qor"), {1, 2, 3}, error));
+    EXPECT_NE(error.find("no-folder/common.qor"), std::string::npos) << error;
 }
 
 TEST(SkinPreviewTest, PreviewSheetIsAPng) {

@@ -4,6 +4,9 @@
 #include <fstream>
 #include <map>
 #include <stdexcept>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/ImageRecord.h"
 #include "engine/PpsCodec.h"
@@ -42,10 +45,22 @@ void PutLittle(std::vector<uint8_t>& b, uint32_t v, int bytes) {
 bool WriteNativeFile(const std::string& gbkPath, const std::vector<uint8_t>& bytes,
                      std::string& error) {
     // Pack names are GBK; on the disk they are UTF-8, as the readers resolve them.
-    std::ofstream out(plat::ResolveNativePath(gbkPath), std::ios::binary | std::ios::trunc);
+    const std::string path = plat::ResolveNativePath(gbkPath);
+    // Written beside and renamed over the old file: a program or test that
+    // reads the skin while a build draws it again (every build that links
+    // skingen anew does) reads the old file or the new one, never a
+    // truncated one.
+    const std::string part = path + ".part" + std::to_string(::getpid());
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     out.close();
-    if (!out) {
+    std::error_code renamed;
+    if (out) {
+        std::filesystem::rename(part, path, renamed);
+    }
+    if (!out || renamed) {
+        std::error_code ignored;
+        std::filesystem::remove(part, ignored);
         error = "cannot write " + gbkPath;
         return false;
     }

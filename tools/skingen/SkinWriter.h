@@ -21,6 +21,8 @@ std::vector<uint8_t> BmpFile(const Canvas& canvas, const Rgba& background);
 std::string SkinIniText();
 
 // Writes a file under its GBK path (converted to the disk's UTF-8 name).
+// The new file is renamed over any old one, so a reader sees one or the other
+// whole.
 bool WriteNativeFile(const std::string& gbkPath, const std::vector<uint8_t>& bytes,
                      std::string& error);
 
