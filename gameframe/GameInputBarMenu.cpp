@@ -1,6 +1,7 @@
 // The input bar's quick-deposit menu.
 #include <cstdio>
 
+#include "gameframe/GameArea.h"
 #include "gameframe/GameInputBar.h"
 #include "qoFrameNT/GameWinApp.h"
 #include "widgets/QoStandButton.h"
@@ -99,12 +100,11 @@ void CGameInputBar::ToggleQuickDeposit(bool show) {
         button->SetLocked(true);
     }
     SetFocusObject(quickMenu_->GetId());
-    // Above the input bar, near the system area's right edge.
-    PObject* area = GetParent();
-    const double right = area != nullptr ? area->GetRight() : GetRight();
-    const double bottom = area != nullptr ? area->GetBottom() : GetBottom();
-    quickMenu_->MoveTo(right - quickMenu_->GetWidth() / 2 - 50,
-                       bottom - GetHeight() - quickMenu_->GetHeight() / 2);
+    // Above the input bar, near the system area's right edge: the area's
+    // client rectangle, as the area's own object has no size on the screen.
+    const CardArea area = GetSystemAreaRect();
+    quickMenu_->MoveTo(area.l + area.w - quickMenu_->GetWidth() / 2 - 50,
+                       area.t + area.h - GetHeight() - quickMenu_->GetHeight() / 2);
     quickMenu_->Show();
     quickMenu_->Update();
 }

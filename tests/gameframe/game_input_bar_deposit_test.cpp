@@ -19,6 +19,7 @@
 #include "SceneFixture.h"
 #include "comm/LittleEndian.h"
 #include "gameframe/DepositDialogs.h"
+#include "gameframe/GameArea.h"
 #include "gameframe/GameInputBar.h"
 #include "gameframe/QoGameFrame.h"
 #include "gameframe/SubSystem.h"
@@ -552,6 +553,14 @@ TEST_F(DepositTest, TheSafeBoxButtonsMenuSetsTheCarriedSilverToAFixedAmount) {
     area->OnEvent(&button);  // the safe-box button
     EXPECT_TRUE(menu->IsShown());
     EXPECT_TRUE(safeButton->IsLocked());
+    // Over the system area's bottom, above the input bar, where the player
+    // sees it.
+    const CardArea system = GetSystemAreaRect();
+    ASSERT_GT(system.w, 0);
+    EXPECT_GE(menu->GetLeft(), system.l);
+    EXPECT_LE(menu->GetRight(), system.l + system.w);
+    EXPECT_GE(menu->GetTop(), system.t);
+    EXPECT_LE(menu->GetBottom(), bar->GetTop() + 1);
     EXPECT_EQ(menu->GetItem(2)->GetCaption(), "500 两");
     EXPECT_EQ(menu->GetItem(6)->GetCaption(), "快速设银");
     EXPECT_EQ(menu->GetItem(7)->GetCaption(), "保 险 箱");

@@ -79,13 +79,18 @@ protected:
     }
 
     // A client at `chair` of table 1 through its lobby stand-in, with its
-    // own program folder (game ini `ini`) and `env` added.
+    // own program folder (game ini `ini`) and `env` added; `roomConfigs` is
+    // the room's option word B (kSafeBoxRoom: the room's games use the safe
+    // box).
+    static constexpr uint32_t kSafeBoxRoom = 1u << 24;
     pid_t StartClient(int chair, const std::string& port, const std::string& ini,
-                      std::vector<std::pair<std::string, std::string>> env = {}) {
+                      std::vector<std::pair<std::string, std::string>> env = {},
+                      uint32_t roomConfigs = 0) {
         const std::string name = std::to_string(chair);
         const std::string program = MakeProgramDir("program" + name, ini);
         const std::string line = "\"31|127.0.0.1|1|{id}|0|" + std::to_string(20001 + chair) +
-                                 "|1|" + name + "|0|0|dume|" + port + "|12|0|0\"";
+                                 "|1|" + name + "|0|0|dume|" + port + "|12|" +
+                                 std::to_string(roomConfigs) + "|0\"";
         env.emplace_back("DIGPIT_PROGRAM_DIR", program);
         // The lobby takes the name in UTF-8 (玩家 and the chair); the
         // stand-ins share a folder of their players' records, so each

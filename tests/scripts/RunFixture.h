@@ -64,6 +64,22 @@ inline bool ProcessGone(pid_t pid) {
     return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z';
 }
 
+// The lines of a client's daily logs in its program folder that hold `text`.
+inline std::vector<std::string> ClientLogLines(const std::string& programDir,
+                                               const std::string& text) {
+    std::vector<std::string> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(programDir, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("Game", 0) == 0 && name.ends_with(".log")) {
+            for (const std::string& line : Matching(ReadLines(entry.path().string()), text)) {
+                found.push_back(line);
+            }
+        }
+    }
+    return found;
+}
+
 // The per-hand lines of a client's daily logs in its program folder:
 // "hand k: banker c, bid b, multiple m, scores s0 s1 s2".
 inline std::vector<std::string> ClientHandLines(const std::string& programDir) {

@@ -103,15 +103,20 @@ public:
         return WaitFor([&](const ObjectTree& tree) { return tree.Showing(pictures); }, timeoutMs);
     }
 
-    // Looks again until none of the pictures is on the screen.
-    bool WaitGone(const std::vector<uint32_t>& pictures, uint32_t timeoutMs) {
+    // Looks again until `done` holds for the tree or the time runs out.
+    bool WaitUntil(const std::function<bool(const ObjectTree&)>& done, uint32_t timeoutMs) {
         for (uint32_t start = plat::TickCount(); plat::TickCount() - start < timeoutMs;) {
-            if (Look() && tree_.Showing(pictures) == nullptr) {
+            if (Look() && done(tree_)) {
                 return true;
             }
             plat::SleepMs(100);
         }
         return false;
+    }
+    // Looks again until none of the pictures is on the screen.
+    bool WaitGone(const std::vector<uint32_t>& pictures, uint32_t timeoutMs) {
+        return WaitUntil([&](const ObjectTree& tree) { return tree.Showing(pictures) == nullptr; },
+                         timeoutMs);
     }
 
     void Raise() {
@@ -138,12 +143,13 @@ public:
         }
     }
 
-    // The window in front, once its picture holds still (two grabs alike,
-    // within a few seconds), kept as `path`; the tree is the one of then.
-    bool Keep(const std::string& path) {
+    // The window's pixels (the view's width by its height) in front, once
+    // its picture holds still (two grabs alike, within a few seconds);
+    // empty when the client does not answer.
+    std::vector<uint32_t> StillPicture() {
         Raise();
         if (!Look()) {
-            return false;
+            return {};
         }
         const int w = tree_.viewWidth, h = tree_.viewHeight;
         std::vector<uint32_t> last = user_.Grab(x_, y_, w, h);
@@ -156,8 +162,17 @@ public:
                 break;
             }
         }
+        return last;
+    }
+
+    // The window in front, once its picture holds still, kept as `path`;
+    // the tree is the one of then.
+    bool Keep(const std::string& path) {
+        if (StillPicture().empty()) {
+            return false;
+        }
         // The tree of what is kept, for presses after the picture.
-        return Look() && KeepScreenPicture(user_, x_, y_, w, h, path);
+        return Look() && KeepScreenPicture(user_, x_, y_, tree_.viewWidth, tree_.viewHeight, path);
     }
 
     testsupport::XUser& user() { return user_; }

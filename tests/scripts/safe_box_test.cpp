@@ -15,9 +15,9 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <set>
 
+#include "scripts/KeyPad.h"
 #include "scripts/ObjectTreeClient.h"
 #include "scripts/RunFixture.h"
 #include "support/PictureFiles.h"
@@ -31,17 +31,6 @@ using runtest::TreeObject;
 
 constexpr char kPassword[] = "73519086";
 constexpr char kWindowTitle[] = "\xe6\x8c\x96\xe5\x9d\x91";  // the game's name, UTF-8
-using Digits = std::array<int32_t, 10>;
-
-// The key pad's shuffle of one showing, from the arrangement before it.
-Digits Shuffled(Digits digits, uint32_t seconds) {
-    std::mt19937 random(seconds);
-    for (size_t i = 0; i < digits.size(); ++i) {
-        std::swap(digits[i], digits[random() % digits.size()]);
-    }
-    return digits;
-}
-
 bool Usable(const TreeObject* button) {
     return button != nullptr && button->input && !button->disabled && button->frame != 3;
 }
@@ -74,23 +63,6 @@ protected:
         }
         return nullptr;
     }
-    // The twelve keys of the key pad on the screen, by place (three rows of
-    // four); empty while the pad is not shown.
-    std::vector<TreeObject> PadKeys() {
-        std::vector<TreeObject> keys;
-        for (const TreeObject& object : tree_.objects) {
-            if (object.OnScreen() && object.picture == keyPicture_ && object.w < 40) {
-                keys.push_back(object);
-            }
-        }
-        if (keys.size() != 12) {
-            return {};
-        }
-        std::sort(keys.begin(), keys.end(), [](const TreeObject& a, const TreeObject& b) {
-            return a.y != b.y ? a.y < b.y : a.x < b.x;
-        });
-        return keys;
-    }
     // Start pressed, the refusal's offer on the screen.
     const TreeObject* PressStartForTheOffer() {
         const TreeObject* start = WaitFor(
@@ -114,7 +86,6 @@ protected:
     int originY_ = 0;
     const std::vector<uint32_t> startPicture_ = PictureKeys({"放大版_开始按钮", "btn_StartGame"});
     const std::vector<uint32_t> okPicture_ = PictureKeys({"系统信息框_确定"});
-    const uint32_t keyPicture_ = runtest::PictureKey("系统通知框_按钮");
 };
 
 TEST_F(SafeBoxTest, ARefusedStartOffersTheTransferThroughTheKeyPad) {
@@ -131,11 +102,7 @@ TEST_F(SafeBoxTest, ARefusedStartOffersTheTransferThroughTheKeyPad) {
     }
     ASSERT_NE(window_, 0u);
 
-    // The first arrangement is the keys in order; each showing shuffles it
-    // with the seconds of its clock. A showing whose second is not certain
-    // leaves two arrangements: the first is tried, and a wrong number says
-    // it was the other.
-    std::vector<Digits> known = {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}};
+    runtest::PadArrangements pad;
     bool taken = false;
     for (int attempt = 0; attempt < 3 && !taken; ++attempt) {
         const TreeObject* offerOk = PressStartForTheOffer();
@@ -152,29 +119,18 @@ TEST_F(SafeBoxTest, ARefusedStartOffersTheTransferThroughTheKeyPad) {
         std::vector<TreeObject> keys;
         ASSERT_NE(WaitFor(
                       [&]() -> const TreeObject* {
-                          keys = PadKeys();
+                          keys = runtest::PadKeys(tree_);
                           return keys.empty() ? nullptr : &keys[0];
                       },
                       20000),
                   nullptr)
             << "no key pad";
-        const uint32_t after = uint32_t(std::time(nullptr));
-        std::vector<Digits> candidates;
-        for (const Digits& base : known) {
-            for (uint32_t second = before; second <= after; ++second) {
-                candidates.push_back(Shuffled(base, second));
-            }
-        }
+        pad.Shown(before, uint32_t(std::time(nullptr)));
         if (attempt == 0) {
             Keep("safe_box_key_pad.png");
         }
-        // Typed with the first candidate; the others stay for the next try.
-        const Digits digits = candidates.front();
-        for (const char c : std::string(kPassword)) {
-            const auto at = std::find(digits.begin(), digits.end(), c - '0');
-            ClickOn(keys[size_t(at - digits.begin())]);
-        }
-        ClickOn(keys[11]);
+        runtest::TypeOnPad(keys, pad.Guess(), kPassword,
+                           [&](const TreeObject& key) { ClickOn(key); });
         const std::string log = RunFile("server.log");
         const uint32_t waitStart = plat::TickCount();
         bool wrong = false;
@@ -188,8 +144,7 @@ TEST_F(SafeBoxTest, ARefusedStartOffersTheTransferThroughTheKeyPad) {
             plat::SleepMs(100);
         }
         ASSERT_TRUE(taken || wrong) << "the take got no answer";
-        candidates.erase(candidates.begin());
-        known = taken ? std::vector<Digits>{digits} : candidates;
+        pad.Answered(taken);
         // The result board: dismissed for the next try.
         const TreeObject* resultOk = WaitFor([&] { return tree_.Showing(okPicture_); }, 20000);
         ASSERT_NE(resultOk, nullptr);
@@ -201,7 +156,7 @@ TEST_F(SafeBoxTest, ARefusedStartOffersTheTransferThroughTheKeyPad) {
             ASSERT_NE(resultOk, nullptr);
         }
         ClickOn(*resultOk);
-        ASSERT_FALSE(known.empty()) << "no arrangement left";
+        ASSERT_FALSE(pad.Exhausted()) << "no arrangement left";
     }
     ASSERT_TRUE(taken);
     // The table was told the new silver, and the next start goes through.

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "scripts/ChatScreen.h"
 #include "scripts/ClientsFixture.h"
 #include "scripts/ObjectTreeClient.h"
 #include "scripts/ScreenPicture.h"
@@ -18,60 +19,9 @@
 
 namespace {
 
+using runtest::ClientLogLines;
 using runtest::Matching;
 using runtest::ReadLines;
-
-// The lines of a client's daily logs that hold `text`.
-std::vector<std::string> ClientLogLines(const std::string& programDir, const std::string& text) {
-    std::vector<std::string> found;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(programDir, error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("Game", 0) == 0 && name.ends_with(".log")) {
-            for (const std::string& line : Matching(ReadLines(entry.path().string()), text)) {
-                found.push_back(line);
-            }
-        }
-    }
-    return found;
-}
-
-// The game's name colours in chat (0x00RRGGBB as the screen holds them):
-// another player's and the own ("我说").
-constexpr uint32_t kOtherNamePixel = 0x3071F6;
-constexpr uint32_t kOwnNamePixel = 0x008040;
-
-struct ChatColours {
-    bool otherName = false;
-    bool ownName = false;
-};
-
-// Near a colour: the screen's pixels may be a step off in a channel.
-bool Near(uint32_t pixel, uint32_t colour) {
-    for (int shift = 0; shift < 24; shift += 8) {
-        const int a = int((pixel >> shift) & 0xFF), b = int((colour >> shift) & 0xFF);
-        if (std::abs(a - b) > 8) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Which name colours a rectangle of a window's pixels holds (a few pixels
-// each, so a stray one does not count).
-ChatColours ColoursIn(const std::vector<uint32_t>& pixels, int width, int left, int top, int w,
-                      int h) {
-    int other = 0, own = 0;
-    const int height = int(pixels.size()) / std::max(width, 1);
-    for (int y = std::max(top, 0); y < std::min(top + h, height); ++y) {
-        for (int x = std::max(left, 0); x < std::min(left + w, width); ++x) {
-            const uint32_t pixel = pixels[size_t(y) * size_t(width) + size_t(x)];
-            other += Near(pixel, kOtherNamePixel) ? 1 : 0;
-            own += Near(pixel, kOwnNamePixel) ? 1 : 0;
-        }
-    }
-    return {other >= 5, own >= 5};
-}
 
 class TableChatTest : public runtest::ClientsFixture {};
 
@@ -149,10 +99,9 @@ TEST_F(TableChatTest, ALineFromOnePlayerReachesTheOtherTwo) {
                                                "table_chat_" + std::to_string(i) + ".png"));
         const std::vector<uint32_t> pixels = user.Grab(x, y, width, height);
         ASSERT_EQ(pixels.size(), size_t(width) * size_t(height));
-        const ChatColours found = ColoursIn(pixels, width, chatBox->x - chatBox->w / 2,
-                                            chatBox->y - chatBox->h / 2, chatBox->w, chatBox->h);
-        listeners += found.otherName && !found.ownName ? 1 : 0;
-        speakers += found.ownName && !found.otherName ? 1 : 0;
+        const runtest::ChatColours found = runtest::ColoursIn(pixels, width, *chatBox);
+        listeners += found.OtherName() && !found.OwnName() ? 1 : 0;
+        speakers += found.OwnName() && !found.OtherName() ? 1 : 0;
     }
     EXPECT_EQ(listeners, 2) << "the two others show the speaker's line";
     EXPECT_EQ(speakers, 1) << "the speaker shows its own line";

@@ -1,20 +1,25 @@
 // A game of three people at one table of the local server, each client in
 // its own window on one virtual X server, driven only through the X
-// server's pointer and keys: the three sit down; a press on a portrait
-// opens that player's card; three hands are played to their results; in the
-// fourth one player asks to leave with a typed reason and the other two
-// agree. A screenshot of each step is kept beside the test program
+// server's pointer and keys: the three sit down; one types a chat line with
+// a face that the other two show; a press on a portrait opens that player's
+// card; he saves silver into his safe box and takes silver back with the
+// key pad; three hands are played to their results; in the fourth one
+// player asks to leave with a typed reason and the other two agree. A
+// screenshot of each step is kept beside the test program
 // (three_players_*.png).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
+#include "scripts/ChatScreen.h"
 #include "scripts/ClientsFixture.h"
 #include "scripts/HandPlayer.h"
+#include "scripts/KeyPad.h"
 #include "scripts/ScreenClient.h"
 
 namespace {
@@ -25,12 +30,76 @@ using runtest::ScreenClient;
 using runtest::TreeObject;
 
 constexpr int kHands = 3;
+constexpr int kFacePitch = 36;  // the face picker's cells
+constexpr char kSafeBoxPassword[] = "73519086";
+
+// The face picker's grid of faces on the screen (ten by eight cells).
+const TreeObject* FaceGrid(const ObjectTree& tree) {
+    for (const TreeObject& object : tree.objects) {
+        if (object.OnScreen() && object.w == 10 * kFacePitch && object.h == 8 * kFacePitch) {
+            return &object;
+        }
+    }
+    return nullptr;
+}
+
+// An object's name as the tree gives it (plain literals are GBK).
+std::string Utf8(std::u8string_view name) {
+    return std::string(name.begin(), name.end());
+}
+
+// The items of the input bar's quick-deposit menu on the screen (100 wide
+// and a border), top to bottom: six fixed amounts, then "快速设银" and
+// "保 险 箱"; empty while the menu is not shown.
+constexpr int kThousand = 3;  // the default amounts' "1000 两"
+constexpr int kTenThousand = 4;
+std::vector<TreeObject> QuickDepositItems(const ObjectTree& tree) {
+    std::vector<TreeObject> items;
+    for (const TreeObject& object : tree.objects) {
+        if (object.OnScreen() && object.type == 4 && object.w == 102 && object.h == 20) {
+            items.push_back(object);
+        }
+    }
+    std::sort(items.begin(), items.end(),
+              [](const TreeObject& a, const TreeObject& b) { return a.y < b.y; });
+    return items.size() == 8 ? items : std::vector<TreeObject>{};
+}
+
+// The safe-box button of the input bar pressed, and the menu's fixed
+// amount `item` (the carried silver set to it).
+bool PickFixedAmount(ScreenClient& client, int item) {
+    if (!client.Look()) {
+        return false;
+    }
+    const TreeObject* button = client.tree().Named(Utf8(u8"系统栏划银按钮"));
+    if (button == nullptr) {
+        return false;
+    }
+    client.ClickOn(*button);
+    std::vector<TreeObject> items;
+    if (!client.WaitUntil(
+            [&](const ObjectTree& tree) { return !(items = QuickDepositItems(tree)).empty(); },
+            20000)) {
+        return false;
+    }
+    client.ClickOn(items[size_t(item)]);
+    return true;
+}
+
+// A board's OK pressed while it shows (it also closes by itself).
+bool CloseBoard(ScreenClient& client, const std::vector<uint32_t>& ok) {
+    if (client.Look()) {
+        if (const TreeObject* button = client.Showing(ok)) {
+            client.ClickOn(*button);
+        }
+    }
+    return client.WaitGone(ok, 20000);
+}
 
 // The seat board of a seat view (0 the own, then the left and right
 // neighbour), by its object's name.
 std::string Board(int view) {
-    const std::u8string name = u8"玩家姓名板" + std::u8string(1, char8_t(u8'0' + view));
-    return std::string(name.begin(), name.end());
+    return Utf8(u8"玩家姓名板" + std::u8string(1, char8_t(u8'0' + view)));
 }
 
 class ThreePlayersScreenTest : public runtest::ClientsFixture {
@@ -48,6 +117,119 @@ protected:
             }
         }
         ClientsFixture::TearDown();
+    }
+
+    // The first player types a line into the input bar, puts a face after
+    // it from the face picker and sends it; the other two show the line in
+    // his name's colour, the face drawn.
+    void SayALineWithAFace() {
+        const std::string serverLog = dir.File("server.log");
+        ScreenClient& first = *clients_[0];
+        std::array<runtest::ChatColours, 3> quiet;
+        for (int chair : {1, 2}) {
+            quiet[chair] = runtest::ChatBoxColours(*clients_[chair]);
+        }
+        ASSERT_TRUE(first.Look());
+        const TreeObject* inputBar = first.tree().Named("InputBar");
+        ASSERT_NE(inputBar, nullptr);
+        int editX = 0, editY = 0;
+        runtest::EditBoxPoint(*inputBar, editX, editY);
+        first.ClickAt(editX, editY);
+        plat::SleepMs(300);
+        first.Type(U"大家好 hi");
+        const TreeObject* faceButton = first.tree().Named(Utf8(u8"系统栏表情按钮"));
+        ASSERT_NE(faceButton, nullptr);
+        first.ClickOn(*faceButton);
+        const TreeObject* grid = first.WaitFor(FaceGrid, 20000);
+        ASSERT_NE(grid, nullptr) << "no face picker";
+        ASSERT_TRUE(first.Keep("three_players_chat_faces.png"));
+        grid = FaceGrid(first.tree());
+        ASSERT_NE(grid, nullptr);
+        // The first face of the grid's first page.
+        first.ClickAt(grid->x - grid->w / 2 + kFacePitch / 2,
+                      grid->y - grid->h / 2 + kFacePitch / 2);
+        ASSERT_TRUE(first.WaitUntil(
+            [](const ObjectTree& tree) { return FaceGrid(tree) == nullptr; }, 20000));
+        ASSERT_TRUE(first.Keep("three_players_chat_typed.png"));
+        const TreeObject* send = first.Showing(PictureKeys({"btnSendChat"}));
+        ASSERT_NE(send, nullptr);
+        first.ClickOn(*send);
+        ASSERT_TRUE(WaitForLine(serverLog, "request 201211", 20000)) << "no line sent";
+        for (int chair : {1, 2}) {
+            ScreenClient& listener = *clients_[chair];
+            const std::string program = dir.File("program" + std::to_string(chair));
+            bool heard = false, shown = false;
+            for (uint32_t start = plat::TickCount();
+                 !(heard && shown) && plat::TickCount() - start < 30000;) {
+                heard =
+                    !runtest::ClientLogLines(program, "chat from user 20001: 大家好 hi#").empty();
+                const runtest::ChatColours now = runtest::ChatBoxColours(listener);
+                shown =
+                    now.otherName > quiet[chair].otherName + 5 && now.face > quiet[chair].face + 50;
+                if (!(heard && shown)) {
+                    plat::SleepMs(200);
+                }
+            }
+            EXPECT_TRUE(heard) << "chair " << chair << " was not told the line";
+            EXPECT_TRUE(shown) << "chair " << chair << " does not show the line with its face";
+            EXPECT_TRUE(listener.Keep("three_players_chat_heard" + std::to_string(chair) + ".png"));
+        }
+    }
+
+    // The first player saves silver into his safe box and takes silver
+    // back: the safe-box button's menu of fixed amounts sets what he
+    // carries. "1000 两" saves the 4000 above it; "10000 两" asks the
+    // protection password, typed on the key pad, and takes 9000. Each
+    // result board is kept, and the user lists show what he carries.
+    void SaveAndTakeSilver() {
+        const std::string serverLog = dir.File("server.log");
+        ScreenClient& first = *clients_[0];
+        const auto boardOk = PictureKeys({"系统信息框_确定"});
+        ASSERT_TRUE(PickFixedAmount(first, kThousand));
+        ASSERT_TRUE(WaitForLine(serverLog, "safe box user 20001 saved 4000", 20000));
+        ASSERT_NE(first.WaitShowing(boardOk, 20000), nullptr) << "no board after the save";
+        ASSERT_TRUE(first.Keep("three_players_safe_box_saved.png"));
+        ASSERT_TRUE(CloseBoard(first, boardOk));
+        runtest::PadArrangements pad;
+        bool taken = false;
+        for (int attempt = 0; attempt < 3 && !taken; ++attempt) {
+            const uint32_t before = uint32_t(std::time(nullptr));
+            ASSERT_TRUE(PickFixedAmount(first, kTenThousand));
+            std::vector<TreeObject> keys;
+            ASSERT_TRUE(first.WaitUntil(
+                [&](const ObjectTree& tree) { return !(keys = runtest::PadKeys(tree)).empty(); },
+                20000))
+                << "no key pad";
+            pad.Shown(before, uint32_t(std::time(nullptr)));
+            if (attempt == 0) {
+                ASSERT_TRUE(first.Keep("three_players_key_pad.png"));
+                keys = runtest::PadKeys(first.tree());
+                ASSERT_FALSE(keys.empty());
+            }
+            runtest::TypeOnPad(keys, pad.Guess(), kSafeBoxPassword,
+                               [&](const TreeObject& key) { first.ClickOn(key); });
+            bool wrong = false;
+            for (uint32_t start = plat::TickCount();
+                 !taken && !wrong && plat::TickCount() - start < 20000;) {
+                const auto lines = runtest::ReadLines(serverLog);
+                taken = !runtest::Matching(lines, "safe box user 20001 took 9000").empty();
+                wrong = runtest::Matching(lines, "wrong password number").size() > size_t(attempt);
+                plat::SleepMs(100);
+            }
+            ASSERT_TRUE(taken || wrong) << "the take got no answer";
+            pad.Answered(taken);
+            ASSERT_NE(first.WaitShowing(boardOk, 20000), nullptr) << "no board after the take";
+            if (taken) {
+                ASSERT_TRUE(first.Keep("three_players_safe_box_taken.png"));
+            }
+            ASSERT_TRUE(CloseBoard(first, boardOk));
+            ASSERT_FALSE(pad.Exhausted()) << "no arrangement of the key pad left";
+        }
+        ASSERT_TRUE(taken);
+        // The server told each of the three both changes of his silver; the
+        // others' user lists show the 10000 he carries now.
+        EXPECT_EQ(runtest::Matching(runtest::ReadLines(serverLog), "notify 211600").size(), 6u);
+        ASSERT_TRUE(clients_[1]->Keep("three_players_safe_box_seen.png"));
     }
 
     // Looks at every client until `done` holds, each look pressing what
@@ -108,7 +290,8 @@ TEST_F(ThreePlayersScreenTest, SitShowACardPlayThreeHandsAndLeaveWithAReason) {
     // No bots: the three chairs are people's. Long turns leave each move to
     // the pointer, even on a busy machine.
     const std::string serverLog = dir.File("server.log");
-    const std::string port = StartServer({"--bot-wait-ms", "600000", "--turn-seconds", "30"});
+    const std::string port = StartServer({"--bot-wait-ms", "600000", "--turn-seconds", "30",
+                                          "--safe-box-password", kSafeBoxPassword});
     ASSERT_FALSE(port.empty());
     testsupport::XUser user;
     ASSERT_TRUE(user.Ok());
@@ -119,7 +302,8 @@ TEST_F(ThreePlayersScreenTest, SitShowACardPlayThreeHandsAndLeaveWithAReason) {
         ScreenClient* client = clients_[chair].get();
         players_[chair] = std::make_unique<runtest::HandPlayer>(
             [client](const TreeObject& object) { client->ClickOn(object); });
-        lobbies_[chair] = StartClient(chair, port, "", {{"DIGPIT_TEST_INSPECT", inspect}});
+        lobbies_[chair] =
+            StartClient(chair, port, "", {{"DIGPIT_TEST_INSPECT", inspect}}, kSafeBoxRoom);
         ASSERT_TRUE(client->FindWindow("dume", windows, 120000)) << "no window of chair " << chair;
         windows.push_back(client->window());
     }
@@ -147,6 +331,10 @@ TEST_F(ThreePlayersScreenTest, SitShowACardPlayThreeHandsAndLeaveWithAReason) {
     ScreenClient& first = *clients_[0];
     ASSERT_TRUE(first.Keep("three_players_seated.png"));
 
+    // He says a line with a face, which the other two show.
+    SayALineWithAFace();
+    ASSERT_FALSE(HasFatalFailure());
+
     // A press on the left-hand player's portrait brings the card the lobby
     // keeps of him: another player's card has the report button.
     const TreeObject* left = first.tree().Named(Board(1));
@@ -160,6 +348,11 @@ TEST_F(ThreePlayersScreenTest, SitShowACardPlayThreeHandsAndLeaveWithAReason) {
     ASSERT_NE(cross, nullptr);
     first.ClickOn(*cross);
     EXPECT_TRUE(first.WaitGone(buy, 20000)) << "the card stays after its cross";
+
+    // He saves silver into his safe box and takes silver back with the key
+    // pad.
+    SaveAndTakeSilver();
+    ASSERT_FALSE(HasFatalFailure());
 
     // Three hands, each person pressing what the hand asks of him; each
     // result box is kept by one of them in turn.

@@ -10,6 +10,7 @@
 #include <array>
 #include <filesystem>
 
+#include "scripts/ChatScreen.h"
 #include "scripts/ClientsFixture.h"
 #include "scripts/ObjectTreeClient.h"
 #include "support/XvfbServer.h"
@@ -81,9 +82,9 @@ TEST_F(TypedChatTest, ALineTypedIntoTheEditBoxReachesTheOtherTwo) {
     const Window window = user.FindWindow("dume");
     int wx = 0, wy = 0;
     ASSERT_TRUE(window != 0 && user.WindowOrigin(window, wx, wy));
-    // The edit box: the row below the system buttons, left of its buttons.
-    const int barLeft = bar->x - bar->w / 2, barTop = bar->y - bar->h / 2;
-    user.Click(wx + barLeft + 60, wy + barTop + 44);
+    int editX = 0, editY = 0;
+    runtest::EditBoxPoint(*bar, editX, editY);
+    user.Click(wx + editX, wy + editY);
     plat::SleepMs(500);
     // What the user types, as the keyboard sends it.
     const std::string typed = reinterpret_cast<const char*>(u8"hi all 大家好");

@@ -232,10 +232,9 @@ void ServerTable::SeatPlayer(RequestContext& context, const EnterGameRequest& en
     link.chair = chair;
     link.looker = false;
     room_->Player(chair)->userId = enter.userId;
-    // The silver the lobby gave the player, when the client sent its brief.
-    if (enter.brief.size() == kUserBriefSize) {
-        room_->Player(chair)->deposit = std::max(0, WordAt(enter.brief, kBriefSilverOffset));
-    }
+    // The chair carries the silver its brief tells the table: the lobby's,
+    // when the client sent its brief, else the stand-in seat's.
+    room_->Player(chair)->deposit = std::max(0, WordAt(seat.brief, kBriefSilverOffset));
     room_->SetBot(chair, false);
     output_.Event("seat conn %d user %d table %d chair %d", link.Id(), link.userId,
                   settings_.tableNo, chair);

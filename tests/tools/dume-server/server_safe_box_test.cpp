@@ -6,9 +6,11 @@
 #include <cctype>
 #include <climits>
 #include <cstring>
+#include <optional>
 
 #include "tests/tools/dume-server/ScriptedClient.h"
 #include "tests/tools/dume-server/ServerRunner.h"
+#include "tools/dume-server/ServerMessages.h"
 
 namespace {
 
@@ -25,19 +27,22 @@ ServerOptions Options(const std::function<void(ServerOptions&)>& change = {}) {
     return options;
 }
 
-// A seated player with its own brief, so the server takes its silver.
+// A seated player with its own brief, so the server takes its silver (or,
+// without `silver`, an enter request without a brief).
 class Player {
 public:
-    Player(ServerRunner& server, int32_t userId, int32_t silver, int32_t chair = 0)
+    Player(ServerRunner& server, int32_t userId, std::optional<int32_t> silver, int32_t chair = 0)
         : client(server.Port(), userId, chair) {
         connected = client.Connect();
-        std::vector<uint8_t> body(244, 0);
+        std::vector<uint8_t> body(silver ? 244 : 108, 0);
         SetWord(body, 0, userId);
         SetWord(body, 3, client.RoomId());
         SetWord(body, 4, client.TableNo());
         SetWord(body, 5, chair);
         std::memcpy(body.data() + 24, "test-machine", 12);
-        SetWord(body, 27 + 21, silver);  // the brief's silver at 84
+        if (silver) {
+            SetWord(body, 27 + 21, *silver);  // the brief's silver at 84
+        }
         entered = client.Call(200110, body).code == 210200;
     }
 
@@ -154,6 +159,19 @@ TEST(ServerSafeBox, SavesAndTakesBetweenTheSafeBoxAndTheCarriedSilver) {
     EXPECT_EQ(Word(taken->data, 4), 15000);
     EXPECT_EQ(player.Balance(), 40000);
     EXPECT_NE(server.Log().find("safe box user 1001 took 12000"), std::string::npos);
+}
+
+// A client that sends no brief of its own carries the silver the table was
+// told of it, not more.
+TEST(ServerSafeBox, APlayerWithoutItsOwnBriefCarriesTheSeatsSilver) {
+    ServerRunner server(Options());
+    Player player(server, 1001, std::nullopt);
+    ASSERT_TRUE(player.connected && player.entered);
+    EXPECT_EQ(player.Save(kSeatSilver + 1).code, 60005u);
+    EXPECT_EQ(player.Save(4000).code, 10u);
+    const Note* saved = player.SilverNote(1);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(Word(saved->data, 4), kSeatSilver - 4000);
 }
 
 TEST(ServerSafeBox, RefusesTransfersWithTheirCodes) {
