@@ -93,6 +93,11 @@ TEST_F(ActivityBarTest, ButtonsStandInTheConfiguredOrderAboveTheChatBox) {
     EXPECT_GE(first->GetLeft(), bar->GetLeft());
     EXPECT_GE(first->GetTop(), bar->GetTop());
     EXPECT_TRUE(first->IsShown());
+    // A still picture: the bar plays nothing while the table is idle.
+    for (int32_t index : ShownIndexes(*bar)) {
+        ASSERT_NE(bar->ElementOf(index)->GetPictureObject(), nullptr);
+        EXPECT_EQ(bar->ElementOf(index)->GetPictureObject()->GetFrameCount(), 1) << index;
+    }
     EXPECT_EQ(bar->GetHeight(), area->GetBarHeights().activity);
     EXPECT_LE(bar->GetBottom(), area->Chat()->GetTop() + 1);
     const plat::FrameCopy shown = engine.Frame();

@@ -8,7 +8,7 @@ namespace localpages {
 
 namespace {
 
-// Every page is a felt-blue card on the table's wood with a gold title bar,
+// Every page is a cream card on navy under a gold title bar,
 // so a screenshot tells it at a glance from the green table under it.
 constexpr char kStyle[] =
     "html,body{margin:0;height:100%;font-family:sans-serif}"
