@@ -101,7 +101,8 @@ protected:
         }
         for (const char* pack :
              {"frame.qor", "common.qor", "大分辨率对应.qor", "MaleSound.qor", "FemaleSound.qor"}) {
-            engine.Resources().LoadPack(table_fixture::Pack(pack).c_str());
+            // A pack that does not load would fail the tests far from here.
+            EXPECT_GT(engine.Resources().LoadPack(table_fixture::Pack(pack).c_str()), 0u) << pack;
         }
         app.info = &app.gameInfo;
         app.SetChairNO(0);
