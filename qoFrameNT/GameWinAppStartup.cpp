@@ -31,6 +31,17 @@ constexpr uint32_t kEnterFailSleepMs = 2000;
 constexpr int32_t kDefaultNetStatsSeconds = 60;
 constexpr uint32_t kFailedStartReason = 0;
 
+// An enter that failed: its text shows for a moment, then the main window
+// closes. Answers 0, the failed enter's result.
+int CloseAfterFailedEnter(CGameWinApp& app, const std::string& text) {
+    app.PostStatusText(text, true);
+    plat::SleepMs(kEnterFailSleepMs);
+    if (app.GetMainWindow() != 0) {
+        plat::PostMessage(app.GetMainWindow(), plat::kMsgClose, 0, 0);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int32_t CGameWinApp::GetForceQuitCount() {
@@ -150,12 +161,7 @@ int CGameWinApp::EnterNormalGame() {
         }
         return 1;
     }
-    PostStatusText(text, true);
-    plat::SleepMs(kEnterFailSleepMs);
-    if (mainWindow_ != 0) {
-        plat::PostMessage(mainWindow_, plat::kMsgClose, 0, 0);
-    }
-    return 0;
+    return CloseAfterFailedEnter(*this, text);
 }
 
 int CGameWinApp::EnterMatch() {
@@ -168,12 +174,7 @@ int CGameWinApp::EnterMatch() {
         PostStatusText(std::string(), false);
         return 1;
     }
-    PostStatusText(text, true);
-    plat::SleepMs(kEnterFailSleepMs);
-    if (mainWindow_ != 0) {
-        plat::PostMessage(mainWindow_, plat::kMsgClose, 0, 0);
-    }
-    return 0;
+    return CloseAfterFailedEnter(*this, text);
 }
 
 void CGameWinApp::ExitInstance() {
