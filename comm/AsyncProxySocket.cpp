@@ -40,6 +40,12 @@ void PutText(std::vector<uint8_t>& out, const std::string& text) {
 
 }  // namespace
 
+int CAsyncProxySocket::RefuseRequest(int32_t error) {
+    lastError_ = error;
+    plat::SetLastSocketError(plat::kSocketInvalidArgument);
+    return 0;
+}
+
 CAsyncProxySocket::~CAsyncProxySocket() {
     Close();
 }
@@ -139,9 +145,7 @@ int CAsyncProxySocket::ConnectToHost(const std::string& host, uint16_t port) {
     lastError_ = PROXY_ERROR_NONE;
     plat::Ipv4Endpoint target;
     if (host.empty()) {
-        lastError_ = PROXY_ERROR_REQUEST;
-        plat::SetLastSocketError(plat::kSocketInvalidArgument);
-        return 0;
+        return RefuseRequest(PROXY_ERROR_REQUEST);
     }
     if (plat::ResolveIpv4(host, port, target)) {
         int result = ConnectToAddress(target);
@@ -151,14 +155,11 @@ int CAsyncProxySocket::ConnectToHost(const std::string& host, uint16_t port) {
         return result;
     }
     if (proxyType_ == PROXY_NONE || proxyType_ == PROXY_SOCKS4) {
-        lastError_ = proxyType_ == PROXY_SOCKS4 ? PROXY_ERROR_UNRESOLVED : PROXY_ERROR_CONNECT;
-        plat::SetLastSocketError(plat::kSocketInvalidArgument);
-        return 0;
+        return RefuseRequest(proxyType_ == PROXY_SOCKS4 ? PROXY_ERROR_UNRESOLVED
+                                                        : PROXY_ERROR_CONNECT);
     }
     if (proxyType_ == PROXY_SOCKS5 && host.size() > kMaxSocks5Field) {
-        lastError_ = PROXY_ERROR_REQUEST;  // the name does not fit its length byte
-        plat::SetLastSocketError(plat::kSocketInvalidArgument);
-        return 0;
+        return RefuseRequest(PROXY_ERROR_REQUEST);  // the name does not fit its length byte
     }
     int started = StartProxyConnect();
     if (started != 0 && started != plat::kSocketWouldBlock) {
@@ -176,9 +177,7 @@ int CAsyncProxySocket::ListenViaProxy(uint32_t serverAddress) {
     lastError_ = PROXY_ERROR_NONE;
     if (proxyType_ != PROXY_SOCKS4 && proxyType_ != PROXY_SOCKS4A && proxyType_ != PROXY_SOCKS5) {
         // Only SOCKS knows a bind; an HTTP proxy can only connect.
-        lastError_ = PROXY_ERROR_REQUEST;
-        plat::SetLastSocketError(plat::kSocketInvalidArgument);
-        return 0;
+        return RefuseRequest(PROXY_ERROR_REQUEST);
     }
     int started = StartProxyConnect();
     if (started != 0 && started != plat::kSocketWouldBlock) {

@@ -114,6 +114,9 @@ private:
     enum class Read { kDone, kWait, kFailed };
 
     int StartProxyConnect();
+    // A request refused before anything is sent: the proxy error `error`
+    // and the socket's invalid-argument error; answers 0.
+    int RefuseRequest(int32_t error);
     void ResetReplyState();
     Read ReadReply(uint32_t expected);
     bool SendWhole(const std::vector<uint8_t>& request);
