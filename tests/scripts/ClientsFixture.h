@@ -78,6 +78,19 @@ protected:
         return listening.substr(listening.find("on ") + 3);
     }
 
+    // The local page host on a free port (its log in pages.log); answers
+    // its address ("http://127.0.0.1:P"), empty when it does not start.
+    // Clients started afterwards have it as their room's advert host.
+    std::string StartPageHost() {
+        Spawn({PAGE_HOST, "--port", "0", "--log", dir.File("pages.log")}, dir.File("pages.out"));
+        std::string listening;
+        if (!WaitForLine(dir.File("pages.out"), "listening on ", 20000, &listening)) {
+            return "";
+        }
+        pageHost_ = "127.0.0.1:" + listening.substr(listening.find("on ") + 3);
+        return "http://" + pageHost_;
+    }
+
     // A client at `chair` of table 1 through its lobby stand-in, with its
     // own program folder (game ini `ini`) and `env` added; `roomConfigs` is
     // the room's option word B (kSafeBoxRoom: the room's games use the safe
@@ -95,14 +108,26 @@ protected:
         // The lobby takes the name in UTF-8 (玩家 and the chair); the
         // stand-ins share a folder of their players' records, so each
         // client can show the others' cards.
-        return Spawn({LOBBY_STANDIN, "--log", dir.File("lobby" + name + ".log"), "--users-dir",
-                      dir.File("users"), "--seat-player", "\xe7\x8e\xa9\xe5\xae\xb6" + name,
-                      "--command-line", line, "--", DIGPIT_PROGRAM},
-                     dir.File("lobby" + name + ".out"), env);
+        std::vector<std::string> argv = {LOBBY_STANDIN,
+                                         "--log",
+                                         dir.File("lobby" + name + ".log"),
+                                         "--users-dir",
+                                         dir.File("users"),
+                                         "--seat-player",
+                                         "\xe7\x8e\xa9\xe5\xae\xb6" + name,
+                                         "--command-line",
+                                         line};
+        if (!pageHost_.empty()) {
+            argv.insert(argv.end(),
+                        {"--advert-host", pageHost_, "--game-ini", program + "/dume.ini"});
+        }
+        argv.insert(argv.end(), {"--", DIGPIT_PROGRAM});
+        return Spawn(argv, dir.File("lobby" + name + ".out"), env);
     }
 
     pid_t children_ = 0;
     std::vector<pid_t> pids_;
+    std::string pageHost_;  // "127.0.0.1:P" once the page host runs
 };
 
 }  // namespace runtest

@@ -23,36 +23,61 @@
 
 namespace runtest {
 
-// The top-level windows titled `title` (UTF-8), in the X server's order.
-inline std::vector<Window> WindowsTitled(testsupport::XUser& user, const std::string& title) {
+// The top-level windows (the root window's children), bottom to top.
+inline std::vector<Window> TopWindows(testsupport::XUser& user) {
     Display* display = user.Raw();
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
-    std::vector<Window> found;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
-        return found;
-    }
-    const Atom name = XInternAtom(display, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    for (unsigned i = 0; i < count; ++i) {
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, children[i], name, 0, 1024, False, utf8, &type, &format,
-                               &items, &after, &data) == Success &&
-            data != nullptr) {
-            if (title == reinterpret_cast<char*>(data)) {
-                found.push_back(children[i]);
-            }
-            XFree(data);
-        }
+    std::vector<Window> windows;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        windows.assign(children, children + count);
     }
     if (children != nullptr) {
         XFree(children);
     }
+    return windows;
+}
+
+// The top-level windows titled `title` (UTF-8), in the X server's order.
+inline std::vector<Window> WindowsTitled(testsupport::XUser& user, const std::string& title) {
+    Display* display = user.Raw();
+    const Atom name = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    std::vector<Window> found;
+    for (Window window : TopWindows(user)) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, window, name, 0, 1024, False, utf8, &type, &format, &items,
+                               &after, &data) == Success &&
+            data != nullptr) {
+            if (title == reinterpret_cast<char*>(data)) {
+                found.push_back(window);
+            }
+            XFree(data);
+        }
+    }
     return found;
+}
+
+// The top-level windows the screen shows (mapped), with their places.
+struct ShownWindow {
+    Window window = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+inline std::vector<ShownWindow> ShownWindows(testsupport::XUser& user) {
+    std::vector<ShownWindow> shown;
+    for (Window window : TopWindows(user)) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(user.Raw(), window, &attributes) &&
+            attributes.map_state == IsViewable) {
+            shown.push_back(
+                {window, attributes.x, attributes.y, attributes.width, attributes.height});
+        }
+    }
+    return shown;
 }
 
 class ScreenClient {

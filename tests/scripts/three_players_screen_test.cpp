@@ -3,9 +3,10 @@
 // server's pointer and keys: the three sit down; one types a chat line with
 // a face that the other two show; a press on a portrait opens that player's
 // card; he saves silver into his safe box and takes silver back with the
-// key pad; three hands are played to their results; in the fourth one
-// player asks to leave with a typed reason and the other two agree. A
-// screenshot of each step is kept beside the test program
+// key pad; he opens an activity page of the local page host in the web
+// page dialog and closes it; three hands are played to their results; in
+// the fourth one player asks to leave with a typed reason and the other two
+// agree. A screenshot of each step is kept beside the test program
 // (three_players_*.png).
 #include <gtest/gtest.h>
 
@@ -32,6 +33,17 @@ using runtest::TreeObject;
 constexpr int kHands = 3;
 constexpr int kFacePitch = 36;  // the face picker's cells
 constexpr char kSafeBoxPassword[] = "73519086";
+// The page host's activity pages: their size and colours.
+constexpr int kPageWidth = 480;
+constexpr int kPageHeight = 360;
+constexpr uint32_t kPageNavy = 0x1B3A6B;
+constexpr uint32_t kPageGold = 0xD9A520;
+
+// The pixels near a colour.
+long Count(const std::vector<uint32_t>& pixels, uint32_t colour) {
+    return long(std::count_if(pixels.begin(), pixels.end(),
+                              [&](uint32_t pixel) { return runtest::NearPixel(pixel, colour); }));
+}
 
 // The face picker's grid of faces on the screen (ten by eight cells).
 const TreeObject* FaceGrid(const ObjectTree& tree) {
@@ -232,6 +244,54 @@ protected:
         ASSERT_TRUE(clients_[1]->Keep("three_players_safe_box_seen.png"));
     }
 
+    // The first player presses the activity bar's sign-in button: the web
+    // page dialog opens over his window and shows the page host's sign-in
+    // page (signed, as the page host is the room's advert host); its close
+    // button closes it.
+    void OpenAndCloseAnActivityPage() {
+        ScreenClient& first = *clients_[0];
+        testsupport::XUser& user = first.user();
+        const TreeObject* signIn = first.WaitShowing(PictureKeys({"btn_签到2"}), 20000);
+        ASSERT_NE(signIn, nullptr) << "no sign-in button on the activity bar";
+        first.ClickOn(*signIn);
+        ASSERT_TRUE(
+            WaitForLine(dir.File("pages.log"), "GET /activity/signin.htm signed 200", 20000));
+        // The dialog: the page with its frame and title band, centred on
+        // the window; shown once its page is drawn (its gold title bar over
+        // navy).
+        runtest::ShownWindow dialog;
+        for (uint32_t start = plat::TickCount();
+             dialog.window == 0 && plat::TickCount() - start < 30000;) {
+            for (const runtest::ShownWindow& shown : runtest::ShownWindows(user)) {
+                if (shown.width == kPageWidth + 8 && shown.height == kPageHeight + 16) {
+                    const std::vector<uint32_t> pixels =
+                        user.Grab(shown.x, shown.y, shown.width, shown.height);
+                    if (Count(pixels, kPageNavy) > kPageWidth * 10 &&
+                        Count(pixels, kPageGold) > kPageWidth * 10) {
+                        dialog = shown;
+                    }
+                }
+            }
+            plat::SleepMs(200);
+        }
+        ASSERT_NE(dialog.window, 0u) << "no web page dialog showing its page";
+        ASSERT_TRUE(runtest::KeepScreenPicture(user, first.originX(), first.originY(),
+                                               first.tree().viewWidth, first.tree().viewHeight,
+                                               "three_players_activity_page.png"));
+        // The close button stands at the title band's right end.
+        user.Click(dialog.x + kPageWidth - 26 + 12, dialog.y + 10);
+        bool closed = false;
+        for (uint32_t start = plat::TickCount(); !closed && plat::TickCount() - start < 20000;) {
+            const auto shown = runtest::ShownWindows(user);
+            closed = std::none_of(shown.begin(), shown.end(), [&](const runtest::ShownWindow& w) {
+                return w.window == dialog.window;
+            });
+            plat::SleepMs(100);
+        }
+        ASSERT_TRUE(closed) << "the web page dialog stays after its close button";
+        ASSERT_TRUE(first.Keep("three_players_activity_closed.png"));
+    }
+
     // Looks at every client until `done` holds, each look pressing what
     // its hand asks of it; false after the time-out.
     bool PlayUntil(const std::function<bool()>& done, uint32_t timeoutMs) {
@@ -290,8 +350,13 @@ TEST_F(ThreePlayersScreenTest, SitShowACardPlayThreeHandsAndLeaveWithAReason) {
     // No bots: the three chairs are people's. Long turns leave each move to
     // the pointer, even on a busy machine.
     const std::string serverLog = dir.File("server.log");
-    const std::string port = StartServer({"--bot-wait-ms", "600000", "--turn-seconds", "30",
-                                          "--safe-box-password", kSafeBoxPassword});
+    // The page host serves the activity pages the server names and the
+    // advert pane's page.
+    const std::string pages = StartPageHost();
+    ASSERT_FALSE(pages.empty());
+    const std::string port =
+        StartServer({"--bot-wait-ms", "600000", "--turn-seconds", "30", "--safe-box-password",
+                     kSafeBoxPassword, "--activity-pages", pages});
     ASSERT_FALSE(port.empty());
     testsupport::XUser user;
     ASSERT_TRUE(user.Ok());
@@ -352,6 +417,10 @@ TEST_F(ThreePlayersScreenTest, SitShowACardPlayThreeHandsAndLeaveWithAReason) {
     // He saves silver into his safe box and takes silver back with the key
     // pad.
     SaveAndTakeSilver();
+    ASSERT_FALSE(HasFatalFailure());
+
+    // He opens an activity page in the web page dialog and closes it.
+    OpenAndCloseAnActivityPage();
     ASSERT_FALSE(HasFatalFailure());
 
     // Three hands, each person pressing what the hand asks of him; each
