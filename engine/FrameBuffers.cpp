@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/RasterLoops.h"
+
 namespace Lumarex {
 
 void CutToSurface(RasterRect& rect, int32_t width, int32_t height) {
@@ -38,13 +40,14 @@ void FrameBuffers::Release() {
 void FrameBuffers::CopyDirtyRect(RasterRect& rect, const uint8_t* from, uint8_t* to) const {
     CutToSurface(rect, width_, height_);
     const size_t rowBytes = size_t(rect.right - rect.left) * 4;
-    if (rowBytes == 0) {
+    if (rowBytes == 0 || rect.bottom <= rect.top) {
         return;
     }
-    for (int32_t y = rect.top; y < rect.bottom; ++y) {
-        const size_t at = (size_t(y) * size_t(width_) + size_t(rect.left)) * 4;
-        std::memcpy(to + at, from + at, rowBytes);
-    }
+    // The buffers lie at the same offset within their pages, where memcpy's
+    // rows of a few hundred bytes run many times slower than the raster's.
+    const size_t at = (size_t(rect.top) * size_t(width_) + size_t(rect.left)) * 4;
+    const size_t stride = size_t(width_) * 4;
+    raster::CopyRows(to + at, stride, from + at, stride, rowBytes, size_t(rect.bottom - rect.top));
 }
 
 uint32_t FrameBuffers::Clear(uint32_t colour) {

@@ -1,5 +1,6 @@
 #include "engine/PaintModule.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -253,16 +254,22 @@ void PaintModuleGDI::RenderFrame(RenderBatch* batch) {
     }
     viewX_ = batch->viewX;
     viewY_ = batch->viewY;
-    for (int32_t i = 0; i < batch->rectCount; ++i) {
-        buffers_.CopyDirtyRect(batch->rects[i], buffers_.Background(), buffers_.Working());
+    // Each pixel of the dirty area is restored, drawn over and copied once,
+    // and an item is drawn only where it meets the area, not whole.
+    areas_.assign(batch->rects, batch->rects + std::max(batch->rectCount, 0));
+    cover_.Make(areas_, width_, height_);
+    for (RasterRect& area : areas_) {
+        buffers_.CopyDirtyRect(area, buffers_.Background(), buffers_.Working());
     }
+    composing_ = true;
     for (const RenderItem* item = batch->items; item != nullptr; item = item->next) {
         DrawObject(*item, item->picture);
     }
-    for (int32_t i = 0; i < batch->rectCount; ++i) {
-        buffers_.CopyDirtyRect(batch->rects[i], buffers_.Working(), buffers_.Finished());
+    composing_ = false;
+    for (RasterRect& area : areas_) {
+        buffers_.CopyDirtyRect(area, buffers_.Working(), buffers_.Finished());
     }
-    FlushBitmap(batch->rects, batch->rectCount);
+    FlushBitmap(areas_.data(), int32_t(areas_.size()));
     FreeRenderBatch(batch);
 }
 
@@ -283,10 +290,12 @@ void PaintModuleGDI::DrawImage(const RenderItem& item, CMavPic* picture) {
         return;
     }
     DrawParams params;
-    BlitImage(buffers_.Surface(buffers_.Working(), int32_t(bitsPerPixel_ / 8)),
-              BuildDrawParams(params, item), *record, info.srcX,
-              info.frame * int32_t(record->height) + info.srcY, info.srcWidth, info.srcHeight,
-              item.geometry.alpha, info.tint);
+    const RasterSurface surface = buffers_.Surface(buffers_.Working(), int32_t(bitsPerPixel_ / 8));
+    const RasterRect whole{0, 0, surface.width, surface.height};
+    BlitImageInAreas(surface, BuildDrawParams(params, item), *record, info.srcX,
+                     info.frame * int32_t(record->height) + info.srcY, info.srcWidth,
+                     info.srcHeight, item.geometry.alpha, info.tint,
+                     composing_ ? areas_.data() : &whole, composing_ ? areas_.size() : 1);
 }
 
 DrawParams& PaintModuleGDI::BuildDrawParams(DrawParams& out, const RenderItem& item) const {

@@ -15,6 +15,7 @@
 
 #include "comm/BlockPool.h"
 #include "engine/BaseModule.h"
+#include "engine/DirtyRegion.h"
 #include "engine/FrameBuffers.h"
 #include "engine/FrameRate.h"
 #include "engine/ImageRecord.h"
@@ -151,6 +152,11 @@ public:
 
 private:
     FrameBuffers buffers_;
+    // The frame's dirty rectangles, overlapping none; items are drawn only
+    // inside them while a batch is composed.
+    std::vector<RasterRect> areas_;
+    DisjointCover cover_;
+    bool composing_ = false;
     std::vector<plat::DisplayRect> shown_;  // the rectangles handed to the display
 };
 

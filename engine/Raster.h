@@ -17,13 +17,20 @@
 void BlitImage(const RasterSurface& surface, DrawParams params, Lumarex::ImageRecord record,
                int32_t srcX, int32_t srcY, int32_t srcW, int32_t srcH, double opacity,
                uint32_t tint);
+// The same draw kept inside the areas (surface coordinates; they must not
+// overlap, or a pixel in two would be drawn twice): each pixel there ends
+// as BlitImage leaves it, the rest of the surface is not touched. The
+// picture is rescaled at most once for all of them.
+void BlitImageInAreas(const RasterSurface& surface, DrawParams params, Lumarex::ImageRecord record,
+                      int32_t srcX, int32_t srcY, int32_t srcW, int32_t srcH, double opacity,
+                      uint32_t tint, const RasterRect* areas, size_t areaCount);
 
-// The palette path of BlitImage; clippedW and clippedH are the source
+// The palette path of BlitImageInAreas; clippedW and clippedH are the source
 // rectangle cut to the picture.
 void DrawPaletteImage(const RasterSurface& surface, DrawParams& params,
                       const Lumarex::ImageRecord& record, int32_t srcX, int32_t srcY, int32_t srcW,
                       int32_t srcH, int32_t clippedW, int32_t clippedH, double opacity,
-                      uint32_t tint);
+                      uint32_t tint, const RasterRect* areas, size_t areaCount);
 
 // Rescaled copies of the rectangle (srcX, srcY, srcW, srcH) of a picture
 // `width` x `height` pixels: dstW x dstH 32-bit pixels, or null when a size is
@@ -45,6 +52,8 @@ std::unique_ptr<uint8_t[]> ScalePaletteImage(const uint8_t* pixels, int32_t widt
 RasterRect GetDrawBounds(DrawParams& params);
 // The clip rectangle moved onto the surface and cut to it.
 RasterRect GetClipRect(const RasterSurface& surface, const DrawParams& params);
+// The part of a draw's clip inside an area (may be empty).
+RasterRect ClipToArea(const RasterRect& clip, const RasterRect& area);
 // Half the diagonal of a width x height box, 0 unless both are positive.
 int32_t RadiusOf(int32_t width, int32_t height);
 

@@ -488,11 +488,23 @@ RasterRect GetClipRect(const RasterSurface& surface, const DrawParams& params) {
     return r;
 }
 
+RasterRect ClipToArea(const RasterRect& clip, const RasterRect& area) {
+    return {std::max(clip.left, area.left), std::max(clip.top, area.top),
+            std::min(clip.right, area.right), std::min(clip.bottom, area.bottom)};
+}
+
 void BlitImage(const RasterSurface& surface, DrawParams params, ImageRecord record, int32_t srcX,
                int32_t srcY, int32_t srcW, int32_t srcH, double opacity, uint32_t tint) {
+    const RasterRect whole = WholeSurface(surface);
+    BlitImageInAreas(surface, params, record, srcX, srcY, srcW, srcH, opacity, tint, &whole, 1);
+}
+
+void BlitImageInAreas(const RasterSurface& surface, DrawParams params, ImageRecord record,
+                      int32_t srcX, int32_t srcY, int32_t srcW, int32_t srcH, double opacity,
+                      uint32_t tint, const RasterRect* areas, size_t areaCount) {
     using namespace Lumarex;
     if (surface.pixels == nullptr || surface.width <= 0 || surface.height <= 0 ||
-        record.pixels == nullptr || srcX < 0 || srcY < 0) {
+        record.pixels == nullptr || srcX < 0 || srcY < 0 || areaCount == 0) {
         return;
     }
     const int64_t stacked =
@@ -511,7 +523,7 @@ void BlitImage(const RasterSurface& surface, DrawParams params, ImageRecord reco
     }
     if (IsPalettePicture(record)) {
         DrawPaletteImage(surface, params, record, srcX, srcY, srcW, srcH, clippedW, clippedH,
-                         opacity, tint);
+                         opacity, tint, areas, areaCount);
         return;
     }
     const RasterRect bounds = GetDrawBounds(params);
@@ -528,35 +540,38 @@ void BlitImage(const RasterSurface& surface, DrawParams params, ImageRecord reco
         }
         src = SourceView{scaled.get(), params.width, 0, 0, params.width, params.height, 4};
     }
-    const RasterRect clip =
+    const RasterRect drawClip =
         (params.flags & kDrawClip) ? GetClipRect(surface, params) : WholeSurface(surface);
-    if ((params.flags & kDrawInvert) && (record.flags & IMAGE_FLAG_TRANSPARENT)) {
-        InvertFootprint(surface, params, src, clip, opacity);
-        return;
-    }
     const bool smooth = (params.flags & kDrawSmoothRotate) != 0;
-    if (record.flags & IMAGE_FLAG_ALPHA) {
-        if (params.angle != 0.0) {
-            smooth ? BlitRotatedSmooth(surface, params, src, clip, opacity)
-                   : BlitRotatedAlpha(surface, params, src, clip, opacity, tint);
-        } else if (src.w == params.width && src.h == params.height) {
-            (params.flags & kDrawOverOpaque)
-                ? BlitAlphaOverOpaque(surface, bounds.left, bounds.top, src, clip, opacity, tint)
-                : BlitAlpha(surface, bounds.left, bounds.top, src, clip, opacity, tint);
+    for (size_t k = 0; k < areaCount; ++k) {
+        const RasterRect clip = ClipToArea(drawClip, areas[k]);
+        if (clip.left >= clip.right || clip.top >= clip.bottom) {
+            continue;
         }
-        return;
-    }
-    if (std::trunc(params.angle) == 0.0) {
-        // Angles strictly between -1 and 1 draw unrotated, at the unrotated place.
-        const int32_t left = AxisLeft(params);
-        const int32_t top = AxisTop(params);
-        if (!(record.flags & IMAGE_FLAG_TRANSPARENT) && opacity >= 1.0) {
-            BlitOpaqueRows(surface, left, top, src, clip);
+        if ((params.flags & kDrawInvert) && (record.flags & IMAGE_FLAG_TRANSPARENT)) {
+            InvertFootprint(surface, params, src, clip, opacity);
+        } else if (record.flags & IMAGE_FLAG_ALPHA) {
+            if (params.angle != 0.0) {
+                smooth ? BlitRotatedSmooth(surface, params, src, clip, opacity)
+                       : BlitRotatedAlpha(surface, params, src, clip, opacity, tint);
+            } else if (src.w == params.width && src.h == params.height) {
+                (params.flags & kDrawOverOpaque)
+                    ? BlitAlphaOverOpaque(surface, bounds.left, bounds.top, src, clip, opacity,
+                                          tint)
+                    : BlitAlpha(surface, bounds.left, bounds.top, src, clip, opacity, tint);
+            }
+        } else if (std::trunc(params.angle) == 0.0) {
+            // Angles strictly between -1 and 1 draw unrotated, at the unrotated place.
+            const int32_t left = AxisLeft(params);
+            const int32_t top = AxisTop(params);
+            if (!(record.flags & IMAGE_FLAG_TRANSPARENT) && opacity >= 1.0) {
+                BlitOpaqueRows(surface, left, top, src, clip);
+            } else {
+                BlitMasked(surface, left, top, src, clip, opacity, tint);
+            }
         } else {
-            BlitMasked(surface, left, top, src, clip, opacity, tint);
+            smooth ? BlitRotatedSmooth(surface, params, src, clip, opacity)
+                   : BlitRotated(surface, params, src, clip, opacity, tint);
         }
-        return;
     }
-    smooth ? BlitRotatedSmooth(surface, params, src, clip, opacity)
-           : BlitRotated(surface, params, src, clip, opacity, tint);
 }

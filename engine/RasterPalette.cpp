@@ -148,7 +148,8 @@ void InvertPaletteFootprint(const RasterSurface& surface, const DrawParams& p,
 
 void DrawPaletteImage(const RasterSurface& surface, DrawParams& params, const ImageRecord& record,
                       int32_t srcX, int32_t srcY, int32_t srcW, int32_t srcH, int32_t clippedW,
-                      int32_t clippedH, double opacity, uint32_t tint) {
+                      int32_t clippedH, double opacity, uint32_t tint, const RasterRect* areas,
+                      size_t areaCount) {
     using namespace Lumarex;
     if (record.palette == nullptr) {
         WriteGameLog("256color pic without rgbquad!");
@@ -177,37 +178,39 @@ void DrawPaletteImage(const RasterSurface& surface, DrawParams& params, const Im
         view = SourceView{scaled.get(), params.width, 0, 0, params.width, params.height, bpp};
     }
     const RasterRect bounds = GetDrawBounds(params);
-    const RasterRect clip = (params.flags & kDrawClip)
-                                ? GetClipRect(surface, params)
-                                : RasterRect{0, 0, surface.width, surface.height};
+    const RasterRect drawClip = (params.flags & kDrawClip)
+                                    ? GetClipRect(surface, params)
+                                    : RasterRect{0, 0, surface.width, surface.height};
     const PaletteTable table = BuildPaletteTable(record);
     const PaletteSource src{view, table, alphaPlane, record.transparent};
-    if ((params.flags & kDrawInvert) && (record.flags & IMAGE_FLAG_TRANSPARENT)) {
-        InvertPaletteFootprint(surface, params, src, clip);
-        return;
-    }
     const bool smooth = (params.flags & kDrawSmoothRotate) != 0;
-    if (alphaPlane) {
-        if (view.w != params.width || view.h != params.height) {
-            return;
+    for (size_t k = 0; k < areaCount; ++k) {
+        const RasterRect clip = ClipToArea(drawClip, areas[k]);
+        if (clip.left >= clip.right || clip.top >= clip.bottom) {
+            continue;
         }
-        if (params.angle != 0.0) {
-            smooth ? BlitPaletteRotatedSmooth(surface, params, src, clip, opacity)
-                   : BlitPaletteRotatedAlpha(surface, params, src, clip, opacity, tint);
+        if ((params.flags & kDrawInvert) && (record.flags & IMAGE_FLAG_TRANSPARENT)) {
+            InvertPaletteFootprint(surface, params, src, clip);
+        } else if (alphaPlane) {
+            if (view.w != params.width || view.h != params.height) {
+                return;
+            }
+            if (params.angle != 0.0) {
+                smooth ? BlitPaletteRotatedSmooth(surface, params, src, clip, opacity)
+                       : BlitPaletteRotatedAlpha(surface, params, src, clip, opacity, tint);
+            } else {
+                (params.flags & kDrawOverOpaque)
+                    ? BlitPaletteAlphaOverOpaque(surface, bounds.left, bounds.top, src, clip,
+                                                 opacity, tint)
+                    : BlitPaletteAlpha(surface, bounds.left, bounds.top, src, clip, opacity, tint);
+            }
+        } else if (std::trunc(params.angle) == 0.0) {
+            // Angles strictly between -1 and 1 draw unrotated, at the unrotated place.
+            BlitPalette(surface, params.screenX - (params.width + 1) / 2,
+                        params.screenY - (params.height + 1) / 2, src, clip, opacity, tint);
         } else {
-            (params.flags & kDrawOverOpaque)
-                ? BlitPaletteAlphaOverOpaque(surface, bounds.left, bounds.top, src, clip, opacity,
-                                             tint)
-                : BlitPaletteAlpha(surface, bounds.left, bounds.top, src, clip, opacity, tint);
+            smooth ? BlitPaletteRotatedSmooth(surface, params, src, clip, opacity)
+                   : BlitPaletteRotated(surface, params, src, clip, opacity, tint);
         }
-        return;
     }
-    if (std::trunc(params.angle) == 0.0) {
-        // Angles strictly between -1 and 1 draw unrotated, at the unrotated place.
-        BlitPalette(surface, params.screenX - (params.width + 1) / 2,
-                    params.screenY - (params.height + 1) / 2, src, clip, opacity, tint);
-        return;
-    }
-    smooth ? BlitPaletteRotatedSmooth(surface, params, src, clip, opacity)
-           : BlitPaletteRotated(surface, params, src, clip, opacity, tint);
 }
