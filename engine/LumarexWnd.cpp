@@ -203,8 +203,10 @@ void CLumarexWnd::Timed(Work work) {
         return;
     }
     const int64_t start = plat::PerfCounter();
+    const int64_t cpuStart = plat::ThreadCpuMicros();
     work();
-    frameTimes_.Add((plat::PerfCounter() - start) * 1000000 / plat::PerfFrequency());
+    frameTimes_.Add((plat::PerfCounter() - start) * 1000000 / plat::PerfFrequency(),
+                    plat::ThreadCpuMicros() - cpuStart);
 }
 
 InputModule* CLumarexWnd::Input() {

@@ -23,6 +23,12 @@ int64_t PerfCounter() { return MonotonicNanoseconds(); }
 
 int64_t PerfFrequency() { return 1'000'000'000; }
 
+int64_t ThreadCpuMicros() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1'000'000 + ts.tv_nsec / 1000;
+}
+
 LocalTime LocalNow() {
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);

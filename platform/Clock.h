@@ -14,6 +14,10 @@ uint32_t TickCount();
 int64_t PerfCounter();
 int64_t PerfFrequency();
 
+// Microseconds of processor time the calling thread has used: beside the
+// counter, it tells work from time the thread waited or was preempted.
+int64_t ThreadCpuMicros();
+
 struct LocalTime {
     int year;         // four digits
     int month;        // 1-12
