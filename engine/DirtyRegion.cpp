@@ -3,88 +3,71 @@
 #include <algorithm>
 
 #include "engine/FrameBuffers.h"
-#include "engine/Geometry.h"
 
 namespace Lumarex {
 namespace {
-
-int64_t Area(const RasterRect& r) {
-    return int64_t(r.right - r.left) * (r.bottom - r.top);
-}
 
 bool IsEmpty(const RasterRect& r) {
     return r.left >= r.right || r.top >= r.bottom;
 }
 
-// Whether a and b together are exactly their bounding box. Nothing outside
-// the dirty area is composed: a pixel there may show a background drawn
-// since it was last composed, which the frame must not show yet.
-bool JoinExactly(const RasterRect& a, const RasterRect& b) {
-    const int64_t covered = Area(a) + Area(b) - Area(RectIntersection(a, b));
-    return Area(RectUnion(a, b)) == covered;
-}
-
-void JoinNeighbours(std::vector<RasterRect>& rects) {
-    for (bool joined = true; joined;) {
-        joined = false;
-        for (size_t i = 0; i < rects.size() && !joined; ++i) {
-            for (size_t j = i + 1; j < rects.size(); ++j) {
-                if (JoinExactly(rects[i], rects[j])) {
-                    rects[i] = RectUnion(rects[i], rects[j]);
-                    rects.erase(rects.begin() + std::ptrdiff_t(j));
-                    joined = true;
-                    break;
-                }
-            }
-        }
-    }
-}
-
-// The parts of r outside cut (which it meets): bands above and below, then
-// the pieces left and right of cut within its rows.
-void AppendOutside(const RasterRect& r, const RasterRect& cut, std::vector<RasterRect>& out) {
-    const RasterRect middle = RectIntersection(r, cut);
-    const RasterRect pieces[] = {
-        {r.left, r.top, r.right, middle.top},
-        {r.left, middle.bottom, r.right, r.bottom},
-        {r.left, middle.top, middle.left, middle.bottom},
-        {middle.right, middle.top, r.right, middle.bottom},
-    };
-    for (const RasterRect& piece : pieces) {
-        if (!IsEmpty(piece)) {
-            out.push_back(piece);
-        }
-    }
-}
-
 }  // namespace
 
+// The area is swept in bands between the rectangles' top and bottom edges:
+// in each band the spans of the rectangles crossing it are joined where
+// they overlap or touch, and a span the band above had exactly grows down
+// into this band instead of starting a rectangle of its own.
 void DisjointCover::Make(std::vector<RasterRect>& rects, int32_t width, int32_t height) {
     for (RasterRect& r : rects) {
         CutToSurface(r, width, height);
     }
     rects.erase(std::remove_if(rects.begin(), rects.end(), IsEmpty), rects.end());
-    JoinNeighbours(rects);
-    disjoint_.clear();
+    edges_.clear();
     for (const RasterRect& r : rects) {
-        pieces_.assign(1, r);
-        for (const RasterRect& taken : disjoint_) {
-            rest_.clear();
-            for (const RasterRect& piece : pieces_) {
-                if (RectsMeet(piece, taken)) {
-                    AppendOutside(piece, taken, rest_);
-                } else {
-                    rest_.push_back(piece);
-                }
-            }
-            pieces_.swap(rest_);
-            if (pieces_.empty()) {
-                break;
+        edges_.push_back(r.top);
+        edges_.push_back(r.bottom);
+    }
+    std::sort(edges_.begin(), edges_.end());
+    edges_.erase(std::unique(edges_.begin(), edges_.end()), edges_.end());
+    cover_.clear();
+    above_.clear();
+    for (size_t band = 0; band + 1 < edges_.size(); ++band) {
+        const int32_t top = edges_[band];
+        const int32_t bottom = edges_[band + 1];
+        spans_.clear();
+        for (const RasterRect& r : rects) {
+            if (r.top <= top && r.bottom >= bottom) {
+                spans_.push_back({r.left, r.right, 0});
             }
         }
-        disjoint_.insert(disjoint_.end(), pieces_.begin(), pieces_.end());
+        std::sort(spans_.begin(), spans_.end(),
+                  [](const Span& a, const Span& b) { return a.left < b.left; });
+        size_t joined = 0;
+        for (const Span& s : spans_) {
+            if (joined > 0 && s.left <= spans_[joined - 1].right) {
+                spans_[joined - 1].right = std::max(spans_[joined - 1].right, s.right);
+            } else {
+                spans_[joined++] = s;
+            }
+        }
+        spans_.resize(joined);
+        // Spans of both bands are sorted and apart, so one pass pairs them.
+        size_t a = 0;
+        for (Span& s : spans_) {
+            while (a < above_.size() && above_[a].left < s.left) {
+                ++a;
+            }
+            if (a < above_.size() && above_[a].left == s.left && above_[a].right == s.right) {
+                s.rect = above_[a].rect;
+                cover_[s.rect].bottom = bottom;
+            } else {
+                s.rect = cover_.size();
+                cover_.push_back({s.left, top, s.right, bottom});
+            }
+        }
+        above_.swap(spans_);
     }
-    rects.assign(disjoint_.begin(), disjoint_.end());
+    rects.assign(cover_.begin(), cover_.end());
 }
 
 }  // namespace Lumarex

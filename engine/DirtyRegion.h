@@ -1,8 +1,9 @@
 // The dirty rectangles of a frame as the paint module composes them: cut to
-// the frame, those that make up their bounding box together joined, and the
-// rest split so that no two overlap. Every pixel of the dirty area is then
-// restored, drawn over and copied exactly once, however the rectangles were
-// added, and no pixel outside it.
+// the frame and rewritten as rectangles that cover the same pixels and
+// overlap none. Every pixel of the dirty area is then restored, drawn over
+// and copied exactly once, however the rectangles were added, and no pixel
+// outside it (one there may show a background drawn since it was last
+// composed, which the frame must not show yet).
 #pragma once
 
 #include <cstdint>
@@ -21,9 +22,15 @@ public:
     void Make(std::vector<RasterRect>& rects, int32_t width, int32_t height);
 
 private:
-    std::vector<RasterRect> disjoint_;
-    std::vector<RasterRect> pieces_;
-    std::vector<RasterRect> rest_;
+    struct Span {
+        int32_t left;
+        int32_t right;
+        size_t rect;  // the cover's rectangle it belongs to
+    };
+    std::vector<int32_t> edges_;
+    std::vector<Span> spans_;
+    std::vector<Span> above_;
+    std::vector<RasterRect> cover_;
 };
 
 }  // namespace Lumarex

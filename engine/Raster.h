@@ -52,6 +52,10 @@ std::unique_ptr<uint8_t[]> ScalePaletteImage(const uint8_t* pixels, int32_t widt
 RasterRect GetDrawBounds(DrawParams& params);
 // The clip rectangle moved onto the surface and cut to it.
 RasterRect GetClipRect(const RasterSurface& surface, const DrawParams& params);
+// Every pixel a draw of a srcW x srcH source (after rescaling) may touch:
+// the unrotated destination and the square the rotated walks cover. Areas
+// outside it are passed over before any pixel is looked at.
+RasterRect DrawReach(const DrawParams& params, int32_t srcW, int32_t srcH);
 // The part of a draw's clip inside an area (may be empty).
 RasterRect ClipToArea(const RasterRect& clip, const RasterRect& area);
 // Half the diagonal of a width x height box, 0 unless both are positive.

@@ -488,6 +488,18 @@ RasterRect GetClipRect(const RasterSurface& surface, const DrawParams& params) {
     return r;
 }
 
+RasterRect DrawReach(const DrawParams& p, int32_t srcW, int32_t srcH) {
+    const int64_t left = AxisLeft(p);
+    const int64_t top = AxisTop(p);
+    const int64_t squareLeft = int64_t(p.screenX) - p.radius;
+    const int64_t squareTop = int64_t(p.screenY) - p.radius;
+    const int64_t side = 2 * int64_t(RadiusOf(srcW, srcH));
+    auto cut = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    return {cut(std::min(left, squareLeft)), cut(std::min(top, squareTop)),
+            cut(std::max(left + p.width, squareLeft + side)),
+            cut(std::max(top + p.height, squareTop + side))};
+}
+
 RasterRect ClipToArea(const RasterRect& clip, const RasterRect& area) {
     return {std::max(clip.left, area.left), std::max(clip.top, area.top),
             std::min(clip.right, area.right), std::min(clip.bottom, area.bottom)};
@@ -540,8 +552,9 @@ void BlitImageInAreas(const RasterSurface& surface, DrawParams params, ImageReco
         }
         src = SourceView{scaled.get(), params.width, 0, 0, params.width, params.height, 4};
     }
-    const RasterRect drawClip =
-        (params.flags & kDrawClip) ? GetClipRect(surface, params) : WholeSurface(surface);
+    const RasterRect drawClip = ClipToArea(
+        (params.flags & kDrawClip) ? GetClipRect(surface, params) : WholeSurface(surface),
+        DrawReach(params, src.w, src.h));
     const bool smooth = (params.flags & kDrawSmoothRotate) != 0;
     for (size_t k = 0; k < areaCount; ++k) {
         const RasterRect clip = ClipToArea(drawClip, areas[k]);

@@ -178,9 +178,10 @@ void DrawPaletteImage(const RasterSurface& surface, DrawParams& params, const Im
         view = SourceView{scaled.get(), params.width, 0, 0, params.width, params.height, bpp};
     }
     const RasterRect bounds = GetDrawBounds(params);
-    const RasterRect drawClip = (params.flags & kDrawClip)
-                                    ? GetClipRect(surface, params)
-                                    : RasterRect{0, 0, surface.width, surface.height};
+    const RasterRect drawClip =
+        ClipToArea((params.flags & kDrawClip) ? GetClipRect(surface, params)
+                                              : RasterRect{0, 0, surface.width, surface.height},
+                   DrawReach(params, view.w, view.h));
     const PaletteTable table = BuildPaletteTable(record);
     const PaletteSource src{view, table, alphaPlane, record.transparent};
     const bool smooth = (params.flags & kDrawSmoothRotate) != 0;
