@@ -100,16 +100,24 @@ Window WaitForWindow(testsupport::XUser& user, const std::string& title, Clock::
     }
 }
 
-int RunPress(const std::string& title, int x, int y, int runs) {
-    testsupport::XUser user;
+// The named window's origin on the screen, waiting up to 10 s for it.
+bool FindWindowOrigin(testsupport::XUser& user, const std::string& title, int& left, int& top) {
     if (!user.Ok()) {
-        return 1;
+        return false;
     }
     const Window window = WaitForWindow(user, title, Clock::now() + std::chrono::seconds(10));
-    int left = 0;
-    int top = 0;
     if (window == 0 || !user.WindowOrigin(window, left, top)) {
         std::fprintf(stderr, "frame-probe: no window %s\n", title.c_str());
+        return false;
+    }
+    return true;
+}
+
+int RunPress(const std::string& title, int x, int y, int runs) {
+    testsupport::XUser user;
+    int left = 0;
+    int top = 0;
+    if (!FindWindowOrigin(user, title, left, top)) {
         return 1;
     }
     constexpr int kSide = 9;
@@ -155,14 +163,9 @@ int RunType(const std::string& title, int x, int y, const std::string& text) {
         return 2;
     }
     testsupport::XUser user;
-    if (!user.Ok()) {
-        return 1;
-    }
-    const Window window = WaitForWindow(user, title, Clock::now() + std::chrono::seconds(10));
     int left = 0;
     int top = 0;
-    if (window == 0 || !user.WindowOrigin(window, left, top)) {
-        std::fprintf(stderr, "frame-probe: no window %s\n", title.c_str());
+    if (!FindWindowOrigin(user, title, left, top)) {
         return 1;
     }
     user.Click(left + x, top + y);
