@@ -159,14 +159,6 @@ TEST_F(DigPitTableTest, AHandInPlayFitsTheGameArea) {
     EXPECT_TRUE(Inside(game, Box(boards[0]->GetBidShovel())));
 
     const plat::FrameCopy frame = engine.Frame();
-    std::vector<uint8_t> opaque = frame.pixels;
-    for (size_t i = 3; i < opaque.size(); i += 4) {
-        opaque[i] = 255;
-    }
-    const fixtures::Bytes png =
-        fixtures::RgbaPng(opaque.data(), uint32_t(frame.width), uint32_t(frame.height));
-    FILE* out = std::fopen("dig_pit_table.png", "wb");
-    ASSERT_NE(out, nullptr);
-    std::fwrite(png.data(), 1, png.size(), out);
-    std::fclose(out);
+    ASSERT_TRUE(fixtures::WriteOpaquePng("dig_pit_table.png", frame.pixels.data(),
+                                         uint32_t(frame.width), uint32_t(frame.height)));
 }

@@ -210,15 +210,7 @@ TEST_F(RebuildTest, ARebuiltHandIsDrawn) {
     engine.Render();
     const plat::FrameCopy frame = engine.Frame();
     ASSERT_EQ(frame.width, 1280);
-    std::vector<uint8_t> opaque = frame.pixels;
-    for (size_t i = 3; i < opaque.size(); i += 4) {
-        opaque[i] = 255;
-    }
-    const fixtures::Bytes png = fixtures::RgbaPng(opaque.data(), 1280, 720);
-    FILE* out = std::fopen("rebuilt_hand.png", "wb");
-    ASSERT_NE(out, nullptr);
-    std::fwrite(png.data(), 1, png.size(), out);
-    std::fclose(out);
+    ASSERT_TRUE(fixtures::WriteOpaquePng("rebuilt_hand.png", frame.pixels.data(), 1280, 720));
     EXPECT_TRUE(Visible(scene->GetMyCard(16)));
     EXPECT_EQ(scene->GetMyCard(16)->GetState(), Lumarex::kCardThrown);
 }

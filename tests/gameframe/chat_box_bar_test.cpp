@@ -249,16 +249,8 @@ TEST_F(ChatBoxBarPictureTest, TheColumnWithChatAndNotices) {
     EXPECT_FALSE(Box()->IsRefreshPending());
     engine.Render();
     const plat::FrameCopy shot = engine.Frame();
-    std::vector<uint8_t> opaque = shot.pixels;
-    for (size_t i = 3; i < opaque.size(); i += 4) {
-        opaque[i] = 255;
-    }
-    const fixtures::Bytes png =
-        fixtures::RgbaPng(opaque.data(), uint32_t(shot.width), uint32_t(shot.height));
-    FILE* out = std::fopen("chat_box_bar.png", "wb");
-    ASSERT_NE(out, nullptr);
-    std::fwrite(png.data(), 1, png.size(), out);
-    std::fclose(out);
+    ASSERT_TRUE(fixtures::WriteOpaquePng("chat_box_bar.png", shot.pixels.data(),
+                                         uint32_t(shot.width), uint32_t(shot.height)));
     // The other player's name is drawn in its colour in the box.
     PlaneObject* text = Box()->GetTextPlane();
     ASSERT_NE(text, nullptr);

@@ -127,16 +127,8 @@ TEST_F(CardViewLookTest, TheBoxShowsItsHeadingButtonsAndHead) {
     box->Update();
     engine.Step(3);
     const plat::FrameCopy shot = engine.Frame();
-    std::vector<uint8_t> opaque = shot.pixels;
-    for (size_t i = 3; i < opaque.size(); i += 4) {
-        opaque[i] = 255;
-    }
-    const fixtures::Bytes png =
-        fixtures::RgbaPng(opaque.data(), uint32_t(shot.width), uint32_t(shot.height));
-    FILE* out = std::fopen("card_view_box.png", "wb");
-    ASSERT_NE(out, nullptr);
-    std::fwrite(png.data(), 1, png.size(), out);
-    std::fclose(out);
+    ASSERT_TRUE(fixtures::WriteOpaquePng("card_view_box.png", shot.pixels.data(),
+                                         uint32_t(shot.width), uint32_t(shot.height)));
     // The heading is dark on the parchment: some pixels of the text area
     // are near black.
     PlaneObject* text = box->GetExtraPlane();

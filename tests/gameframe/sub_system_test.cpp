@@ -247,16 +247,8 @@ TEST_F(SubSystemPictureTest, TheColumnWithThreePlayersAndTwoLookers) {
     ListBar()->RebuildRows();
     engine.Render();
     const plat::FrameCopy frame = engine.Frame();
-    std::vector<uint8_t> opaque = frame.pixels;
-    for (size_t i = 3; i < opaque.size(); i += 4) {
-        opaque[i] = 255;
-    }
-    const fixtures::Bytes png =
-        fixtures::RgbaPng(opaque.data(), uint32_t(frame.width), uint32_t(frame.height));
-    FILE* out = std::fopen("system_area.png", "wb");
-    ASSERT_NE(out, nullptr);
-    std::fwrite(png.data(), 1, png.size(), out);
-    std::fclose(out);
+    ASSERT_TRUE(fixtures::WriteOpaquePng("system_area.png", frame.pixels.data(),
+                                         uint32_t(frame.width), uint32_t(frame.height)));
     // The own row's name is drawn in the row's text colour over the row's
     // background: the band is not one colour.
     PlaneObject* body = List()->GetPlane();

@@ -124,14 +124,6 @@ TEST_F(TableLayoutTest, ThreeBoardsAndADealtHandFitTheGameArea) {
 
     const plat::FrameCopy frame = engine.Frame();
     ASSERT_EQ(frame.width, kWidth);
-    std::vector<uint8_t> opaque = frame.pixels;
-    for (size_t i = 3; i < opaque.size(); i += 4) {
-        opaque[i] = 255;
-    }
-    const fixtures::Bytes png =
-        fixtures::RgbaPng(opaque.data(), uint32_t(kWidth), uint32_t(kHeight));
-    FILE* out = std::fopen("table_layout.png", "wb");
-    ASSERT_NE(out, nullptr);
-    std::fwrite(png.data(), 1, png.size(), out);
-    std::fclose(out);
+    ASSERT_TRUE(fixtures::WriteOpaquePng("table_layout.png", frame.pixels.data(), uint32_t(kWidth),
+                                         uint32_t(kHeight)));
 }
